@@ -2,15 +2,23 @@
 // started here before SDL; the test is skipped where none can be started):
 // the games menu's music reaches the sink; while only music plays the server
 // is not held at a short latency; a tile's spoken name is heard over the
-// music when the pointer comes onto it through the X server. Then, without a
-// window: a rhyme's recording played alone, and right after a click sound, is
-// heard where its position says; and the output for quick sounds closes after
-// a quiet spell and opens again for the next sound.
+// music when the pointer comes onto it through the X server; and when the
+// server is killed and started again, the music comes back by itself. Then,
+// without a window: a rhyme's recording played alone, and right after a click
+// sound, is heard where its position says; short sounds played over music
+// are each heard whole; the output for quick sounds closes after a quiet spell
+// and opens again for the next sound; and a recording playing while the server
+// goes away and comes back goes on where its position says.
 //
-//   smoke_sound_server SERVER_FOLDER DATA_FOLDER [XDOTOOL]
+//   smoke_sound_server SERVER_FOLDER DATA_FOLDER [XDOTOOL] [pipewire]
+//
+// With "pipewire" the server is a private PipeWire with its PulseAudio service
+// instead (by hand: the tests run on PulseAudio).
 //
 // Everything heard is recorded from the sink's monitor; the raw recordings
 // (s16le stereo 44.1 kHz) and the server's log stay in the server's folder.
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -30,6 +38,7 @@
 #include "platform/media/playsound.h"
 #include "platform/ui/forms.h"
 #include "tests/smoke/smoke_checks.h"
+#include "tests/support/heard_whole.h"
 #include "tests/support/pulse_daemon.h"
 #include "tests/support/sound_only_backend.h"
 
@@ -45,6 +54,12 @@ constexpr int kSkip = 77;
 constexpr double kPositionToleranceMs = 30;
 // Below this the server wakes too often for sound that nothing answers to at once.
 constexpr double kLeastLatencyMs = 20;
+// After the server comes back, the music and the recordings are heard again within this.
+constexpr double kBackWithinS = 3;
+// The program's output is back on the server within this: it tries again every second.
+constexpr double kReopenWithinS = 1.5;
+// And a recording goes on where its position says, to within this.
+constexpr double kBackPositionToleranceMs = 100;
 
 // Pumps the program's messages for `ms` of its clock.
 void PumpFor(Backend& backend, int64_t ms) {
@@ -70,13 +85,19 @@ double LeastConfiguredLatency(const PulseDaemon& daemon, int samples, int gapMs,
 }
 
 // Starts recording the sink's monitor, its file listed in `recordings` for a
-// failed run to show; false, said why, when it cannot.
-bool StartRecording(MonitorRecorder& monitor, std::vector<std::string>& recordings) {
+// failed run to show; false, said why, when it cannot. With `settled`, waits
+// until the monitor gives its first samples: a sink that has stood idle
+// renders a long way ahead, and its monitor starts a second or two late.
+bool StartRecording(MonitorRecorder& monitor, std::vector<std::string>& recordings, bool settled) {
   recordings.push_back(monitor.RawPath());
   std::string why;
-  if (monitor.Start(why)) return true;
-  std::printf("%s\n", why.c_str());
-  return false;
+  if (!monitor.Start(why)) {
+    std::printf("%s\n", why.c_str());
+    return false;
+  }
+  for (int i = 0; settled && i < 300 && monitor.SampleCount() == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return true;
 }
 
 float Peak(const std::vector<float>& v, size_t from, size_t to) {
@@ -129,18 +150,70 @@ Deviation CompareWithHeard(const std::vector<Reading>& readings, int64_t firstSa
   return d;
 }
 
+// How long after `sinceUs` a stream of the program's was on the server, in s; -1
+// when none came within twice kReopenWithinS. (A sink's monitor shows the sound
+// itself only a second or two after the server starts, so it cannot time this.)
+template <typename Wait>
+double StreamBack(const PulseDaemon& daemon, int64_t sinceUs, Wait wait) {
+  while (MonotonicUs() - sinceUs < int64_t(2 * kReopenWithinS * 1e6)) {
+    if (tlb::testing::CountSinkInputs(daemon.Env()) > 0) return double(MonotonicUs() - sinceUs) / 1e6;
+    wait(20);
+  }
+  return -1;
+}
+
+// Readings at `atUs`, interpolated; -1 outside them.
+double PositionAt(const std::vector<Reading>& readings, int64_t atUs) {
+  for (size_t i = 1; i < readings.size(); ++i) {
+    const Reading& a = readings[i - 1];
+    const Reading& b = readings[i];
+    if (a.atUs <= atUs && atUs <= b.atUs && b.atUs > a.atUs)
+      return double(a.positionMs) + double(b.positionMs - a.positionMs) * double(atUs - a.atUs) / double(b.atUs - a.atUs);
+  }
+  return -1;
+}
+
+// Where the recording `sound` is heard on the monitor from `onset` on, against its
+// position: pieces of a fifth of a second every quarter second from a second after
+// its first sound (the monitor's timing settles by then), each found in the recording near the position read when it
+// was heard (rendered, plus the sink's latency). The differences, position less
+// heard, in ms.
+std::vector<double> HeardAgainstPosition(const MonitorRecorder& monitor, const std::vector<float>& heard, long onset,
+                                         const std::vector<float>& sound, const std::vector<Reading>& readings,
+                                         double sinkMs) {
+  const int rate = MonitorRecorder::kRate;
+  std::vector<double> diffs;
+  for (long k = onset + rate; size_t(k + rate / 5) < heard.size(); k += rate / 4) {
+    const std::vector<float> piece(heard.begin() + k, heard.begin() + k + rate / 5);
+    const int64_t heardUs = monitor.SampleTimeUs(size_t(k)) + int64_t(sinkMs * 1000);
+    const double position = PositionAt(readings, heardUs);
+    if (position < 0) continue;
+    const long expected = long(position * rate / 1000);
+    const size_t from = size_t(std::max<long>(0, expected - rate / 2));
+    tlb::testing::Match m = tlb::testing::FindWave(sound, piece, from, size_t(expected + rate / 2));
+    if (m.index < 0 || m.score < 0.5) continue;
+    diffs.push_back(position - double(m.index) * 1000 / rate);
+  }
+  return diffs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: smoke_sound_server SERVER_FOLDER DATA_FOLDER [XDOTOOL]\n");
+    std::fprintf(stderr, "usage: smoke_sound_server SERVER_FOLDER DATA_FOLDER [XDOTOOL] [pipewire]\n");
     return 2;
   }
   // Each line as it comes: a sanitizer's abort must not take the checks printed before it.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::string data = argv[2];
-  const std::string xdotool = argc > 3 ? argv[3] : "";
-  PulseDaemon daemon(argv[1]);
+  std::string xdotool;
+  bool pipewire = false;
+  for (int i = 3; i < argc; ++i) {
+    if (std::string(argv[i]) == "pipewire") pipewire = true;
+    else xdotool = argv[i];
+  }
+  PulseDaemon daemon(argv[1], pipewire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
   if (!daemon.Ready()) {
     std::printf("no sound server can be started here, so nothing is checked: %s\n", daemon.Why().c_str());
     if (!daemon.Dir().empty()) std::filesystem::remove_all(daemon.Dir());
@@ -148,6 +221,8 @@ int main(int argc, char** argv) {
   }
   std::printf("a sound server of its own in %s\n", daemon.Dir().c_str());
   daemon.Env().Apply();
+  // On PipeWire, through its PulseAudio service, as SDL picks it first on such a desktop.
+  if (pipewire) setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   tlb::smoke::SmokeChecks expect;
   const int rate = MonitorRecorder::kRate;
   const std::vector<float> spoken = tlb::testing::LoadWavAt44k(data + "/zvuky/iko_kim1.WAV");
@@ -159,7 +234,7 @@ int main(int argc, char** argv) {
   // The games program in its window, the monitor recorded at a latency that holds the sink at none shorter.
   {
     MonitorRecorder monitor(daemon, 250, daemon.Dir() + "/monitor-games.raw");
-    if (!StartRecording(monitor, recordings)) return 1;
+    if (!StartRecording(monitor, recordings, true)) return 1;
     SdlBackend backend;
     StartProgramRun(&backend);
     tq::StartGamesProgram();
@@ -185,7 +260,8 @@ int main(int argc, char** argv) {
         LeastConfiguredLatency(daemon, 6, 400, [&](int ms) { PumpFor(backend, ms); }, seen);
     const int64_t aloneToUs = MonotonicUs() - 300000;
     std::printf("while only the music plays the sink's latency (current/configured ms): %s\n", seen.c_str());
-    expect("while only music plays the sink is not held at a short latency", least >= kLeastLatencyMs);
+    // PipeWire's PulseAudio service reports no sink latency.
+    if (!pipewire) expect("while only music plays the sink is not held at a short latency", least >= kLeastLatencyMs);
 
     if (xdotool.empty()) {
       std::printf("no xdotool: the tile's spoken name is left out\n");
@@ -223,6 +299,40 @@ int main(int argc, char** argv) {
       expect("the tile's spoken name is heard over the music",
              nameParts >= 0.3 && nameParts >= 2 * std::max(0.0, musicParts));
     }
+    // The server is killed as a crash would and comes back five seconds later:
+    // the program runs on meanwhile, and its music comes back by itself.
+    monitor.Stop();
+    bool restarted = false;
+    int64_t backUs = 0;
+    const std::string said = tlb::smoke::StandardError(daemon.Dir() + "/stderr-games.txt", [&] {
+      daemon.Kill(SIGKILL);
+      PumpFor(backend, 5000);
+      restarted = daemon.Restart();
+      backUs = MonotonicUs();
+    });
+    std::printf("the server killed and started again; the program said: %s", said.c_str());
+    expect("the server starts again", restarted);
+    expect("the program says once that the sound output was lost",
+           said.find("The sound output was lost") != std::string::npos && said.find("lost") == said.rfind("lost"));
+    expect("the program runs on meanwhile", menu->Visible() && menu->AVI_obr9->Visible());
+    if (restarted) {
+      MonitorRecorder again(daemon, 250, daemon.Dir() + "/monitor-games-back.raw");
+      if (!StartRecording(again, recordings, false)) return 1;
+      const double streamS = StreamBack(daemon, backUs, [&](int ms) { PumpFor(backend, ms); });
+      long backAt = -1;
+      const int64_t until = backend.NowMs() + int64_t(kBackWithinS * 1000) + 2000;
+      PumpUntil([&] {
+        backAt = tlb::testing::FindOnset(again.Samples(), 0, 0.003f);
+        return backAt >= 0 || backend.NowMs() >= until;
+      });
+      const double backS = backAt >= 0 ? double(again.SampleTimeUs(size_t(backAt)) - backUs) / 1e6 : -1;
+      std::printf("after the server answered, the program's stream was on it again in %.2f s and the menu's music "
+                  "heard on the sink in %.2f s (-1: not at all)\n",
+                  streamS, backS);
+      expect("the program opens its output again within a second or so", streamS >= 0 && streamS <= kReopenWithinS);
+      expect("the music comes back within 3 s of the server's return", backAt >= 0 && backS <= kBackWithinS);
+      again.Stop();
+    }
     menu->Close();
     Application->ProcessMessages();
     EndProgramRun();
@@ -236,7 +346,7 @@ int main(int argc, char** argv) {
     expect("the audio device opens on the server", device != nullptr);
     if (!device) return 1;
     MonitorRecorder monitor(daemon, 250, daemon.Dir() + "/monitor-rhyme.raw");
-    if (!StartRecording(monitor, recordings)) return 1;
+    if (!StartRecording(monitor, recordings, true)) return 1;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     auto wave = std::make_shared<const WaveData>(LoadWavFile(rhymePath));
     const int64_t lengthMs = wave->durationMs();
@@ -267,18 +377,23 @@ int main(int argc, char** argv) {
       stream.reset();
       std::this_thread::sleep_for(std::chrono::milliseconds(600));
       std::printf("%s: the sink's latency while the rhyme plays (current/configured ms): %s\n", when, seen.c_str());
-      if (!afterClick)
+      if (!afterClick && !pipewire)
         expect("a rhyme played alone does not hold the sink at a short latency", sinkMs >= kLeastLatencyMs);
       std::vector<float> heard = monitor.Samples();
       const size_t from = monitor.SampleAtUs(playedUs - 50000);
       const float peak = Peak(heard, from, from + rhyme.size());
       const long onset = tlb::testing::FindOnset(heard, from, peak / 4);
-      if (onset < 0 || rhymeOnset < 0 || onset < rhymeOnset) {
+      if (onset < 0 || rhymeOnset < 0) {
+        std::printf("%s: the rhyme's onset not found from sample %zu of %zu\n", when, from, heard.size());
         expect((std::string(when) + ": the rhyme is heard on the sink").c_str(), false);
         return;
       }
+      // Where its first sample was rendered, counted back from its onset: a sink
+      // that has just started renders nothing to its monitor until a stream
+      // gives it sound, so the recording may begin after that sample.
+      const int64_t renderedUs =
+          monitor.SampleTimeUs(size_t(onset)) - int64_t(rhymeOnset) * 1'000'000 / MonitorRecorder::kRate;
       // Heard once the sink's clock reaches it: its configured latency after it was rendered.
-      const int64_t renderedUs = monitor.SampleTimeUs(size_t(onset - rhymeOnset));
       const int64_t firstUs = renderedUs + int64_t(std::max(0.0, sinkMs) * 1000);
       Deviation d = CompareWithHeard(readings, firstUs, lengthMs);
       std::printf("%s: first sample rendered %.1f ms after Play, heard %.1f ms later; position less heard "
@@ -296,6 +411,23 @@ int main(int argc, char** argv) {
     followRhyme("alone", false);
     followRhyme("right after a click", true);
 
+    // Tile names and clicks over the menu's music, each heard whole: no silence
+    // inserted when the output for quick sounds falls behind, nothing lost.
+    {
+      std::vector<std::string> paths;
+      for (const char* name : {"iko_kim1.WAV", "kim_otoc.wav", "iko_knp.WAV", "tlesk.wav", "iko_p1.WAV", "knp_p.WAV"})
+        paths.push_back(data + "/zvuky/" + name);
+      const std::vector<tlb::testing::ShortSound> sounds = tlb::testing::LoadShortSounds(paths);
+      // PipeWire's PulseAudio service records no single stream apart: there without music.
+      const tlb::testing::WholeSounds whole = tlb::testing::PlayOverMusic(
+          daemon, *device, sounds, 12, pipewire ? "" : data + "/hudba/h_menu.mid", daemon.Dir());
+      recordings.push_back(daemon.Dir() + "/monitor-sounds.raw");
+      if (!whole.measured) std::printf("short sounds: not measured: %s\n", whole.why.c_str());
+      std::printf("short sounds%s: %d of %d not heard whole%s%s\n", pipewire ? "" : " over music", whole.broken, whole.played,
+                  whole.detail.empty() ? "" : " (heard/own span):", whole.detail.c_str());
+      expect("short sounds are each heard whole", whole.measured && whole.broken == 0);
+    }
+
     // The output for quick sounds after a quiet spell, and at the next sound.
     PlaySound(nullptr, nullptr, 0);
     std::this_thread::sleep_for(std::chrono::microseconds(kSoundOutputQuietCloseUs + 1'000'000));
@@ -307,13 +439,68 @@ int main(int argc, char** argv) {
     expect("after a quiet spell the output for quick sounds is closed", !openWhenQuiet);
     expect("and only the long output's stream is on the server", streamsWhenQuiet == 1);
     PlaySound(clickPath.c_str(), nullptr, SND_ASYNC | SND_FILENAME);
-    const bool openAtSound = SdlSoundOutputOpen(device);
+    bool openAtSound = false;
+    for (int i = 0; i < 40 && !openAtSound; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      openAtSound = SdlSoundOutputOpen(device);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::printf("after a sound: the quick output %s, %d stream(s) on the server\n", openAtSound ? "open" : "closed",
                 tlb::testing::CountSinkInputs(daemon.Env()));
     expect("a sound opens the output for quick sounds again", openAtSound);
     PlaySound(nullptr, nullptr, 0);
     monitor.Stop();
+
+    // The rhyme plays while the server is stopped and, three seconds later,
+    // started again: it goes on unheard in the meantime, and once the server is
+    // back it is heard again where its position says.
+    {
+      auto stream = device->OpenWave(wave, /*quickStart=*/false);
+      stream->Play();
+      std::vector<Reading> readings = FollowPosition(*stream, 1500);
+      bool restarted = false;
+      int64_t backUs = 0;
+      const std::string said = tlb::smoke::StandardError(daemon.Dir() + "/stderr-rhyme.txt", [&] {
+        daemon.Kill(SIGTERM);
+        std::vector<Reading> down = FollowPosition(*stream, 3000);
+        readings.insert(readings.end(), down.begin(), down.end());
+        restarted = daemon.Restart();
+        backUs = MonotonicUs();
+      });
+      std::printf("the server stopped and started again mid-rhyme; the program said: %s", said.c_str());
+      expect("the server starts again", restarted);
+      if (restarted) {
+        MonitorRecorder again(daemon, 250, daemon.Dir() + "/monitor-rhyme-back.raw");
+        if (!StartRecording(again, recordings, false)) return 1;
+        auto follow = [&](int ms) {
+          std::vector<Reading> more = FollowPosition(*stream, ms);
+          readings.insert(readings.end(), more.begin(), more.end());
+        };
+        const double streamS = StreamBack(daemon, backUs, follow);
+        follow(6000);
+        const auto sink = tlb::testing::ReadSinkLatency(daemon.Env(), PulseDaemon::kSink);
+        again.Stop();
+        std::vector<float> heard = again.Samples();
+        const long onset = tlb::testing::FindOnset(heard, 0, rhymePeak / 16);
+        const double backS = onset >= 0 ? double(again.SampleTimeUs(size_t(onset)) - backUs) / 1e6 : -1;
+        const std::vector<double> diffs =
+            onset >= 0 ? HeardAgainstPosition(again, heard, onset, rhyme, readings, sink ? sink->configuredMs : 0)
+                       : std::vector<double>{};
+        std::vector<double> sorted = diffs;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+        std::printf("after the server answered, the program's stream was on it again in %.2f s and the rhyme heard "
+                    "in %.2f s (-1: not at all); its position less what is heard over %zu pieces: %.1f..%.1f ms, "
+                    "median %.1f\n",
+                    streamS, backS, sorted.size(), sorted.empty() ? 0 : sorted.front(),
+                    sorted.empty() ? 0 : sorted.back(), median);
+        expect("the program opens its output again within a second or so", streamS >= 0 && streamS <= kReopenWithinS);
+        expect("the rhyme is heard again within 3 s of the server's return", onset >= 0 && backS <= kBackWithinS);
+        expect("and where its position says",
+               sorted.size() >= 4 && std::fabs(median) <= kBackPositionToleranceMs);
+      }
+      stream.reset();
+    }
     SetBackend(nullptr);
   }
 
