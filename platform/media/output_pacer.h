@@ -24,9 +24,12 @@ namespace tlb {
 class OutputPacer {
  public:
   // How far behind its schedule a paced output may fall before the schedule
-  // starts again: well over the oversleeping of a busy machine, so that real
-  // time is kept, and short enough that a stall is not made up for at length.
-  static constexpr int64_t kMaxLateUs = 40'000;
+  // starts again. Up to this, the blocks missed are handed at once and real
+  // time is kept: a virtual machine may stop every process for 20-150 ms a few
+  // times a second, and an output that started its schedule again after each
+  // stop fell up to 12 % behind the clock. Beyond it (a suspended machine, say)
+  // a stall is not made up for at length.
+  static constexpr int64_t kMaxLateUs = 500'000;
   // How far ahead of its schedule a paced output may take a block: about half
   // a block, a few milliseconds that nobody can hear or see, against a wake-up
   // of the output's thread saved on nine blocks out of ten.

@@ -9,7 +9,7 @@
 //     output had to open, when it was open and quiet, and over a sound playing;
 //   - what the program and the server cost while sounds play back to back.
 //
-//   build/bin/bench_quick_sounds [idle|busy|both] [blocks=0,256,512,1024,2048,4096] [sounds=20] [pipewire]
+//   build/bin/bench_quick_sounds [idle|busy|both] [blocks=0,256,512,1024,2048,4096,8192] [sounds=20] [pipewire]
 //
 // Block 0 opens no output for quick sounds: they play on the long output, as
 // the music does.
@@ -194,7 +194,7 @@ std::vector<int> ParseBlocks(const std::string& list) {
 int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::string loads = "both";
-  std::vector<int> blocks = {0, 256, 512, 1024, 2048, 4096};
+  std::vector<int> blocks = {0, 256, 512, 1024, 2048, 4096, 8192};
   int count = 20;
   bool pipewire = false;
   for (int i = 1; i < argc; ++i) {
@@ -242,7 +242,7 @@ int main(int argc, char** argv) {
       PlaySound(nullptr, nullptr, 0);
       SetBackend(nullptr);
       char broken[32];
-      std::snprintf(broken, sizeof broken, "%d of %d", whole.broken, whole.played);
+      std::snprintf(broken, sizeof broken, "%d (%d) of %d", whole.broken, whole.Unexplained(), whole.played);
       auto cell = [](const std::vector<double>& v) {
         char c[48];
         const long missing = std::count(v.begin(), v.end(), -1.0);
@@ -254,8 +254,12 @@ int main(int argc, char** argv) {
                   program, server, program + server);
       if (!whole.measured) std::printf("       not whole not measured: %s\n", whole.why.c_str());
       if (!whole.detail.empty()) std::printf("       not whole (heard/own span):%s\n", whole.detail.c_str());
+      if (whole.measured)
+        std::printf("       the machine stopped %d times for 3 ms or more while they played, at most %.0f ms\n",
+                    whole.stalls, double(whole.longestStallUs) / 1000);
     }
   }
-  std::printf("(play->sound: median / worst of 5, over the music; (n?): n not found)\n");
+  std::printf("(not whole: all (those a stop of the machine does not explain) of those played; play->sound: median / "
+              "worst of 5, over the music; (n?): n not found)\n");
   return 0;
 }

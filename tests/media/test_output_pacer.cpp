@@ -88,6 +88,23 @@ TEST(OutputPacer, WithASlackTheThreadWaitsSeldomAndStillKeepsRealTime) {
   }
 }
 
+// A machine that stops every process now and then: the blocks missed over a
+// stop are due at once, so that an output whose thread waits only for the
+// pacer keeps real time.
+TEST(OutputPacer, StopsOfAVirtualMachineAreMadeUpForAndRealTimeIsKept) {
+  const int block = 512;
+  OutputPacer pacer(kRate, kMaxLateUs, OutputPacer::kSlackUs);
+  int64_t now = 0, handed = 0;
+  for (int i = 0; i < 2000; ++i) {
+    // Mixing a block takes 0.1 ms; every 25th block the machine stops for 20-140 ms.
+    now += 100 + (i % 25 == 24 ? 20'000 + (i / 25 % 7) * 20'000 : 0);
+    now += pacer.WaitUs(now, block);
+    handed += block;
+  }
+  const int64_t heldUs = handed * 1'000'000 / kRate;
+  EXPECT_NEAR(double(now), double(heldUs), 0.005 * double(heldUs));
+}
+
 TEST(OutputPacer, AfterAStallOrAnIdleWaitTheScheduleStartsAgainWithoutABurst) {
   const int block = 256;
   struct Case {
@@ -96,7 +113,7 @@ TEST(OutputPacer, AfterAStallOrAnIdleWaitTheScheduleStartsAgainWithoutABurst) {
     bool idle;  // the output told the pacer it waited
   };
   const Case cases[] = {
-      {"a stall of 200 ms", 200'000, false},
+      {"a stall of 2 s", 2'000'000, false},
       {"a stall just over the limit", kMaxLateUs + BlockUs(block) + 1, false},
       {"an idle wait of 3 s", 3'000'000, true},
       {"an idle wait shorter than the stall limit", 10'000, true},

@@ -24,6 +24,7 @@
 #include "platform/media/sound_font.h"
 #include "tests/smoke/smoke_checks.h"
 #include "tests/support/media_fixtures.h"
+#include "tests/support/stall_watch.h"
 
 using namespace tlb;
 using Clock = std::chrono::steady_clock;
@@ -123,19 +124,31 @@ void PlayTogether(const Output& out, const std::string& recording, tlb::smoke::S
 }
 
 // Seconds of sound a second of wall time, read from a playing sound's
-// position over two seconds.
+// position every 20 ms over two seconds: the median of the rates between
+// readings a second or more apart, so that a reading the machine stopped
+// just before (the output has not made the stop up yet) does not decide it.
 double SoundPerSecond(AudioDevice& device) {
   testing::Bytes bytes = testing::WavFile(2600, 22050, 1, 660);
   auto wave = device.OpenWave(std::make_shared<const WaveData>(ReadWav(bytes.data(), bytes.size())));
   wave->Play();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  struct Reading {
+    Clock::time_point at;
+    int64_t ms;
+  };
+  std::vector<Reading> readings;
   const auto t1 = Clock::now();
-  const int64_t p1 = wave->PositionMs();
-  std::this_thread::sleep_until(t1 + std::chrono::seconds(2));
-  const int64_t p2 = wave->PositionMs();
-  const auto t2 = Clock::now();
-  const double seconds = std::chrono::duration<double>(t2 - t1).count();
-  return double(p2 - p1) / 1000.0 / seconds;
+  for (int i = 0; i <= 100; ++i) {
+    std::this_thread::sleep_until(t1 + std::chrono::milliseconds(20 * i));
+    readings.push_back({Clock::now(), wave->PositionMs()});
+  }
+  std::vector<double> rates;
+  for (size_t i = 0; i < readings.size(); ++i)
+    for (size_t j = i + 50; j < readings.size(); ++j)
+      rates.push_back(double(readings[j].ms - readings[i].ms) / 1000.0 /
+                      std::chrono::duration<double>(readings[j].at - readings[i].at).count());
+  std::nth_element(rates.begin(), rates.begin() + long(rates.size() / 2), rates.end());
+  return rates[rates.size() / 2];
 }
 
 void KeepsRealTime(const char* driver, const std::string& recording, tlb::smoke::SmokeChecks& expect) {
@@ -172,21 +185,25 @@ void WithoutASoundDevice(const std::string& scratch, tlb::smoke::SmokeChecks& ex
   std::printf("no device: %.4f s of sound a second\n", rate);
   expect("no device: a sound plays in real time", rate >= 0.99 && rate <= 1.01);
   // A sound plays to its end on time, also after another device has tried the
-  // missing card and fallen back in its turn: the silent output is started
-  // through SDL's own count of its subsystems, so the other device's start and
-  // end leave it running.
+  // missing card and fallen back in its turn: the silent output is a thread of
+  // its own, which the other device's start and end leave running. A stop of
+  // the whole machine at its end is allowed for.
   testing::Bytes bytes = testing::WavFile(700, 22050, 1, 660);
   for (const char* when : {"", " after another device came and went"}) {
     if (*when) CreateSdlAudioDevice().reset();
     auto wave = device->OpenWave(std::make_shared<const WaveData>(ReadWav(bytes.data(), bytes.size())));
-    const auto start = Clock::now();
+    const testing::StallWatch stalls(10'000);
+    const int64_t startUs = testing::StallWatch::NowUs();
     wave->Play();
-    while (wave->Playing() && Clock::now() < start + std::chrono::seconds(3))
+    while (wave->Playing() && testing::StallWatch::NowUs() < startUs + 3'000'000)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const double took = std::chrono::duration<double>(Clock::now() - start).count();
-    std::printf("no device: a 0.7 s sound ended after %.3f s%s\n", took, when);
+    const int64_t endUs = testing::StallWatch::NowUs();
+    const double took = double(endUs - startUs) / 1e6;
+    const double stopped = double(stalls.LongestWithin(startUs, endUs)) / 1e6;
+    std::printf("no device: a 0.7 s sound ended after %.3f s%s (the machine stopped for %.3f s at most)\n", took, when,
+                stopped);
     expect((std::string("no device: a sound ends on time") + when).c_str(),
-           !wave->Playing() && wave->PositionMs() == 700 && took >= 0.69 && took <= 0.74);
+           !wave->Playing() && wave->PositionMs() == 700 && took >= 0.69 && took <= 0.74 + stopped);
   }
   unsetenv("AUDIODEV");
 }

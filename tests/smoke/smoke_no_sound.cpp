@@ -15,6 +15,7 @@
 #include "rhymes/src/lymbal.h"
 #include "shared/Technic2.h"
 #include "tests/smoke/smoke_checks.h"
+#include "tests/support/stall_watch.h"
 
 using namespace tlb;
 
@@ -64,12 +65,20 @@ int main() {
     }
   });
   int64_t limit = backend.NowMs() + 15000;
-  PumpUntil([&] { return form->btn_konec->Visible() || backend.NowMs() >= limit; });
+  // A stop of the whole machine just before a reading is allowed for.
+  int64_t stopped = 0;
+  {
+    const tlb::testing::StallWatch stalls(10'000);
+    PumpUntil([&] { return form->btn_konec->Visible() || backend.NowMs() >= limit; });
+    stopped = stalls.Longest() / 1000;
+  }
   watcher->SetEnabled(false);
   expect("the mouse's narration plays", started >= 0);
-  std::printf("the narration moved %lld ms in %lld ms\n", (long long)moved, (long long)took);
+  std::printf("the narration moved %lld ms in %lld ms (the machine stopped for %lld ms at most)\n", (long long)moved,
+              (long long)took, (long long)stopped);
   expect("and plays on for three seconds", playedOn);
-  expect("its position keeps real time", took > 0 && moved >= took * 99 / 100 - 30 && moved <= took * 101 / 100 + 30);
+  expect("its position keeps real time",
+         took > 0 && moved >= took * 99 / 100 - 30 - stopped && moved <= took * 101 / 100 + 30 + stopped);
   form->btn_1Click(form);
   int64_t later = backend.NowMs() + 1500;
   PumpUntil([&] { return backend.NowMs() >= later; });

@@ -425,13 +425,28 @@ int main(int argc, char** argv) {
         paths.push_back(data + "/zvuky/" + name);
       const std::vector<tlb::testing::ShortSound> sounds = tlb::testing::LoadShortSounds(paths);
       // PipeWire's PulseAudio service records no single stream apart: there without music.
-      const tlb::testing::WholeSounds whole = tlb::testing::PlayOverMusic(
-          daemon, *device, sounds, 12, pipewire ? "" : data + "/hudba/h_menu.mid", daemon.Dir());
-      recordings.push_back(daemon.Dir() + "/monitor-sounds.raw");
-      if (!whole.measured) std::printf("short sounds: not measured: %s\n", whole.why.c_str());
-      std::printf("short sounds%s: %d of %d not heard whole%s%s\n", pipewire ? "" : " over music", whole.broken, whole.played,
-                  whole.detail.empty() ? "" : " (heard/own span):", whole.detail.c_str());
-      expect("short sounds are each heard whole", whole.measured && whole.broken == 0);
+      // Silence that a stop of the whole machine explains is no fault of the
+      // program's; at least 10 sounds must be heard whole, so a machine that
+      // stops that often plays a second round.
+      constexpr int kWholeWanted = 10;
+      int heardWhole = 0, unexplained = 0, rounds = 0;
+      bool measured = true;
+      for (; rounds < 2 && measured && heardWhole < kWholeWanted; ++rounds) {
+        const tlb::testing::WholeSounds whole = tlb::testing::PlayOverMusic(
+            daemon, *device, sounds, 12, pipewire ? "" : data + "/hudba/h_menu.mid", daemon.Dir());
+        recordings.push_back(daemon.Dir() + "/monitor-sounds.raw");
+        measured = whole.measured;
+        if (!whole.measured) std::printf("short sounds: not measured: %s\n", whole.why.c_str());
+        std::printf("short sounds%s: %d of %d not heard whole, %d of them by no longer than the machine stopped "
+                    "(%d stops of 3 ms or more, at most %.0f ms)%s%s\n",
+                    pipewire ? "" : " over music", whole.broken, whole.played, whole.explained, whole.stalls,
+                    double(whole.longestStallUs) / 1000, whole.detail.empty() ? "" : "; heard/own span:",
+                    whole.detail.c_str());
+        heardWhole += whole.HeardWhole();
+        unexplained += whole.Unexplained();
+      }
+      expect("short sounds are each heard whole but where the machine stopped",
+             measured && unexplained == 0 && heardWhole >= kWholeWanted);
     }
 
     // The output for quick sounds after a quiet spell, and at the next sound.

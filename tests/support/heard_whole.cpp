@@ -198,12 +198,15 @@ WholeSounds PlayOverMusic(const PulseDaemon& daemon, AudioDevice& device, const 
   if (!monitor.Start(result.why) || (withMusic && !musicAlone.Start(result.why))) return result;
   // Music alone first, to line the two recordings up by.
   SleepS(2.0);
-  std::vector<int64_t> playedUs;
+  // Stops of 3 ms and more are noted; a sleeping thread wakes within a millisecond otherwise.
+  const StallWatch stalls(3'000);
+  std::vector<int64_t> playedUs, endedUs;
   for (int i = 0; i < count; ++i) {
     SleepS(i % 5 == 0 ? double(kSoundOutputQuietCloseUs) / 1e6 + 0.7 : 0.4);
     playedUs.push_back(MonotonicUs());
     PlaySound(sounds[size_t(i) % sounds.size()].path.c_str(), nullptr, SND_ASYNC | SND_FILENAME);
     while (PlaySoundPlaying()) SleepS(0.005);
+    endedUs.push_back(MonotonicUs());
   }
   SleepS(1.0);
   const int64_t endUs = MonotonicUs();
@@ -218,6 +221,8 @@ WholeSounds PlayOverMusic(const PulseDaemon& daemon, AudioDevice& device, const 
   }
   result.measured = true;
   result.played = count;
+  result.stalls = stalls.Count();
+  result.longestStallUs = stalls.Longest();
   for (int i = 0; i < count; ++i) {
     const ShortSound& sound = sounds[size_t(i) % sounds.size()];
     const size_t from = monitor.SampleAtUs(playedUs[size_t(i)] - 50'000);
@@ -226,9 +231,12 @@ WholeSounds PlayOverMusic(const PulseDaemon& daemon, AudioDevice& device, const 
     const HeardSpan span = MeasureSpan(rest, sound.samples, from, to);
     if (span.at >= 0 && std::fabs(span.heardMs - span.ownMs) <= kToleranceMs) continue;
     ++result.broken;
+    const int64_t stall = stalls.LongestWithin(playedUs[size_t(i)], endedUs[size_t(i)]);
+    const double insertedMs = span.heardMs - span.ownMs;
+    if (span.at >= 0 && insertedMs > 0 && insertedMs <= double(stall) / 1000 + kToleranceMs) ++result.explained;
     char line[256];
-    std::snprintf(line, sizeof line, " %s %.1f/%.1f ms", std::filesystem::path(sound.path).filename().c_str(),
-                  span.heardMs, span.ownMs);
+    std::snprintf(line, sizeof line, " %s %.1f/%.1f ms (machine stopped %.0f ms)",
+                  std::filesystem::path(sound.path).filename().c_str(), span.heardMs, span.ownMs, double(stall) / 1000);
     result.detail += line;
   }
   return result;

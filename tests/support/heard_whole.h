@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/pulse_daemon.h"
+#include "tests/support/stall_watch.h"
 
 namespace tlb {
 class AudioDevice;
@@ -86,14 +87,23 @@ std::vector<ShortSound> LoadShortSounds(const std::vector<std::string>& paths);
 // Plays `count` sounds of `sounds` in turn through PlaySound over the music of
 // `midiPath` (none when empty), each to its end; every fifth comes after a
 // quiet spell that closes the output for quick sounds, the others 0.4 s after
-// the one before. Then tells how many were not heard whole. Recordings go
-// into `folder`.
+// the one before. Then tells how many were not heard whole, and of those how
+// many had silence inserted that a stop of the whole machine while they played
+// explains (see StallWatch): the server, stopped with every process, takes
+// what the stop lasted at once when it wakes, and what a stream holds in
+// reserve at that moment makes the silence shorter, never longer. Recordings
+// go into `folder`.
 struct WholeSounds {
   bool measured = false;
   std::string why;     // when not measured
   int played = 0;
   int broken = 0;      // not heard whole
-  std::string detail;  // each broken one: its name, heard and own span
+  int explained = 0;   // of those, silence inserted no longer than a stop of the machine over them
+  int stalls = 0;      // stops of the machine of 3 ms or more while they played
+  int64_t longestStallUs = 0;
+  std::string detail;  // each broken one: its name, heard and own span, the longest stop over it
+  int HeardWhole() const { return played - broken; }
+  int Unexplained() const { return broken - explained; }
 };
 WholeSounds PlayOverMusic(const PulseDaemon& daemon, AudioDevice& device, const std::vector<ShortSound>& sounds,
                           int count, const std::string& midiPath, const std::string& folder);

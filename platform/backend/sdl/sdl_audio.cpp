@@ -30,13 +30,17 @@
 // unplugged) goes on unheard in real time and is opened again about once a
 // second until it opens (see OutputKeeper).
 //
-// SDL's null and file outputs have no clock of their own: they take blocks a
-// little faster than they last, so their callbacks wait for each block's time
-// on the wall clock (see OutputPacer). With no sound device at all, the device
-// falls back to the null output: a silent output that keeps real time, so that
-// the media players open, play and end as they would with sound; the system
-// then reports no wave-output device, so the programs switch sound and music
-// off.
+// SDL's null and file outputs have no clock of their own: they sleep a fixed
+// time a block, a little less than it lasts, so the blocks are paced to the
+// wall clock here instead (see OutputPacer). After the machine stopped for a
+// while (a virtual machine does, up to 150 ms at a time) the blocks missed are
+// handed at once, so that real time is kept; SDL's fixed sleep would keep them
+// from catching up. So the null output is a thread of our own, SDL's file
+// output is told to sleep not at all, and the pacer does all the waiting. With
+// no sound device at all, the device falls back to that silent output, which
+// keeps real time, so that the media players open, play and end as they would
+// with sound; the system then reports no wave-output device, so the programs
+// switch sound and music off.
 #include "platform/backend/sdl/sdl_audio.h"
 
 #include <SDL.h>
@@ -46,6 +50,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -477,24 +482,10 @@ class SdlAudioDevice : public AudioDevice {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
 
-  // No sound device: the null output, one for sounds and songs alike. It is
-  // started through SDL's own count of its subsystems, with the driver asked
-  // for by a hint that overrides the environment's.
-  bool OpenSilent() {
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    const bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!started) return false;
-    subsystem_ = true;
+  // No sound device: the null output, one for sounds and songs alike.
+  void OpenSilent() {
     silent_ = true;
-    kind_ = OutputKind::Null;
-    sound_ = std::make_unique<SdlOutput>(kind_, kSharedBlockFrames);
-    if (sound_->OpenDevice(kRate)) {
-      Start(*sound_);
-      return true;
-    }
-    sound_.reset();
-    return false;
+    OpenNull();
   }
 
   bool Audible() const override { return !silent_; }
@@ -505,6 +496,12 @@ class SdlAudioDevice : public AudioDevice {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failed();
     subsystem_ = true;
     kind_ = CurrentOutputKind();
+    if (kind_ == OutputKind::Null) {
+      OpenNull();
+      return true;
+    }
+    // The pacer alone waits for each block's time (unless the user set a delay).
+    if (kind_ == OutputKind::File) setenv("SDL_DISKAUDIODELAY", "0", 0);
     if (kind_ == OutputKind::SoundServer) {
       music_ = std::make_unique<SdlOutput>(kind_, kLongBlockFrames);
       if (!music_->OpenDevice(kRate)) {
@@ -593,6 +590,14 @@ class SdlAudioDevice : public AudioDevice {
 
  private:
   bool OnServer() const { return kind_ == OutputKind::SoundServer; }
+
+  // The null output: one output for sounds and songs, mixed into nothing by a
+  // thread of its own at the pace of real time.
+  void OpenNull() {
+    kind_ = OutputKind::Null;
+    sound_ = std::make_unique<SdlOutput>(kind_, kSharedBlockFrames, kRate);
+    sound_->PlayUnheard();
+  }
   SdlOutput& SoundOutput() { return sound_ ? *sound_ : *music_; }
 
   // Starts an output that stays open, its heard position taking off what its
@@ -640,7 +645,7 @@ std::unique_ptr<AudioDevice> CreateSdlAudioDevice(const SdlAudioOptions& options
   const std::string failure = device->Failure();
   device.reset();
   device = std::make_unique<SdlAudioDevice>(options);
-  if (!device->OpenSilent()) return nullptr;
+  device->OpenSilent();
   static bool told = false;
   if (!told)
     std::fprintf(stderr, "No sound device was found: the program runs without sound (the output said: %s).\n",

@@ -24,7 +24,7 @@ struct SdlAudioOptions {
 
 // Opens the default audio device. When none can be opened, opens a silent
 // output that keeps real time instead (saying so once on standard error), so
-// that media players still play; nullptr only when that fails too.
+// that media players still play.
 std::unique_ptr<AudioDevice> CreateSdlAudioDevice(const SdlAudioOptions& options = {});
 
 // The output's rate and block size in frames, for measurements; false for a
