@@ -6,10 +6,14 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace tlb::bench {
 
@@ -40,6 +44,37 @@ inline double ProcessCpuSeconds(pid_t pid) {
     if (i == 15) stime = std::stoull(field);
   }
   return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// How often the threads of process `pid` have given up the processor, for a
+// wait or when another took it: each is a wake-up later. -1 when it is gone.
+inline long long ProcessSwitches(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code error;
+  long long sum = 0;
+  bool any = false;
+  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+    std::ifstream in(task.path() / "status");
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+        sum += std::atoll(line.c_str() + line.find(':') + 1);
+        any = true;
+      }
+    }
+  }
+  return any ? sum : -1;
+}
+
+// What this machine charges for a thread that does nothing but wake `perSecond`
+// times a second, as a share of one core in %, over `seconds`: what each
+// wake-up costs varies much between machines (a virtual machine's timers cost
+// many times a real one's), and the figures above it are made of wake-ups.
+inline double BareWakeUpsPercent(int perSecond, double seconds) {
+  const double before = CpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < int(perSecond * seconds); ++i)
+    std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(i + 1) * 1'000'000 / perSecond));
+  return 100 * (CpuSeconds() - before) / seconds;
 }
 
 }  // namespace tlb::bench

@@ -133,6 +133,7 @@ void MeasureProgram(const PulseDaemon& daemon, const Case& c, const std::string&
   }
   const double program0 = ProcessCpuSeconds(run.Program());
   const double server0 = ServerCpuSeconds(daemon);
+  const long long switches0 = tlb::bench::ProcessSwitches(run.Program());
   const int64_t start = MonotonicUs();
   SleepS(seconds / 2);
   auto latency = tlb::testing::ReadSinkLatency(daemon.Env(), PulseDaemon::kSink);
@@ -141,10 +142,11 @@ void MeasureProgram(const PulseDaemon& daemon, const Case& c, const std::string&
   const double wall = double(MonotonicUs() - start) / 1e6;
   const double program = 100 * (ProcessCpuSeconds(run.Program()) - program0) / wall;
   const double server = 100 * (ServerCpuSeconds(daemon) - server0) / wall;
+  const double wakeUps = double(tlb::bench::ProcessSwitches(run.Program()) - switches0) / wall;
   std::printf("%-46s program %5.2f %%  server %5.2f %%  sum %5.2f %% (target <= %.1f %%)  sink latency %.1f ms "
-              "(configured %.1f), %d stream(s)\n",
+              "(configured %.1f), %d stream(s), the program's threads woke %.0f times a second\n",
               c.what, program, server, program + server, c.targetPercent, latency ? latency->currentMs : -1,
-              latency ? latency->configuredMs : -1, streams);
+              latency ? latency->configuredMs : -1, streams, wakeUps);
 }
 
 double Median(std::vector<double> v) {
@@ -181,6 +183,8 @@ int main(int argc, char** argv) {
   if (!server) return 0;
   const PulseDaemon& daemon = *server;
   std::printf("a window of %.0f s for each program\n", seconds);
+  std::printf("on this machine a thread that does nothing but wake 50 times a second costs %.2f %% of a core\n",
+              tlb::bench::BareWakeUpsPercent(50, 10));
 
   // (1) The games menu: its reveal and the music's start take a few seconds.
   MeasureProgram(daemon, {"games menu at rest, its music playing", TULIMBO_GAMES_BIN, 1.2}, daemon.Dir() + "/games",
