@@ -31,6 +31,7 @@ struct MixerVoice::Shared {
   bool held = false;        // voices stand still while the output closes (see HoldIfQuiet)
   int waiting = 0;          // threads inside WaitWhileSilent's wait
   int64_t lastSoundUs = 0;  // the caller's time of the last block that held sound
+  uint64_t plays = 0;       // voices started so far
   bool Silent() const {
     if (!fading.empty()) return false;
     for (const MixerVoice* v : voices)
@@ -122,6 +123,7 @@ void MixerVoice::Play() {
   }
   if (source_->Frame() >= source_->LengthFrames()) return;
   playing_ = true;
+  ++shared_->plays;
   ForgetBlocks();
   startFrame_ = source_->Frame();
   firstMixedAt_ = -1;
@@ -343,6 +345,11 @@ bool Mixer::HoldIfQuiet(int64_t quietUs, int64_t nowUs) {
   if (!s.Silent() || nowUs - s.lastSoundUs < quietUs) return false;
   s.held = true;
   return true;
+}
+
+uint64_t Mixer::Plays() const {
+  std::lock_guard<std::mutex> g(shared_->lock);
+  return shared_->plays;
 }
 
 int Mixer::VoiceCount() const {

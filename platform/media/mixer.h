@@ -152,6 +152,9 @@ class Mixer {
   int PlayingCount() const;
   // Frames mixed since the mixer began.
   int64_t FramesMixed() const;
+  // How many times a voice has started playing: an output that paces itself
+  // starts its schedule afresh for a new sound rather than catch up on it.
+  uint64_t Plays() const;
   // The length of a fade-out in frames.
   int FadeFrames() const { return fade_; }
 

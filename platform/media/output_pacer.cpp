@@ -17,6 +17,10 @@ int64_t OutputPacer::BlockDue(int64_t nowUs, int frames) {
   return due;
 }
 
+void OutputPacer::StartAgainIfBehind(int64_t nowUs) {
+  if (started_ && nowUs - (startUs_ + framesHanded_ * 1'000'000 / rate_) > slackUs_) started_ = false;
+}
+
 int64_t OutputPacer::WaitUs(int64_t nowUs, int frames) {
   int64_t wait = BlockDue(nowUs, frames) - nowUs;
   return wait > slackUs_ ? wait : 0;

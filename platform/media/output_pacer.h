@@ -46,6 +46,11 @@ class OutputPacer {
   int64_t BlockDue(int64_t nowUs, int frames);
   // The output took no blocks for a while: the next block starts the schedule.
   void Restart() { started_ = false; }
+  // A sound starts: when the output is behind its schedule by more than the
+  // slack at `nowUs`, the next block starts the schedule again. The blocks
+  // handed at once to catch up are for the sounds that played through a stall;
+  // a sound played after it would race through its start and end early.
+  void StartAgainIfBehind(int64_t nowUs);
   // The same as BlockDue, told as how long to wait from `nowUs`: 0 while the
   // block is due within the slack.
   int64_t WaitUs(int64_t nowUs, int frames);

@@ -105,6 +105,36 @@ TEST(OutputPacer, StopsOfAVirtualMachineAreMadeUpForAndRealTimeIsKept) {
   EXPECT_NEAR(double(now), double(heldUs), 0.005 * double(heldUs));
 }
 
+// A sound that starts while the output catches up on a stall starts the
+// schedule again, so that its first blocks are not handed at once; a sound
+// that starts on schedule changes nothing.
+TEST(OutputPacer, ASoundStartedBehindTheScheduleStartsItAgain) {
+  const int block = 512;
+  struct Case {
+    const char* what;
+    int64_t lateUs;  // how late the thread is when the sound starts
+    bool startsAgain;
+  };
+  const Case cases[] = {
+      {"100 ms behind", 100'000, true},
+      {"just over the slack", OutputPacer::kSlackUs + 1, true},
+      {"within the slack", OutputPacer::kSlackUs, false},
+      {"on time", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OutputPacer pacer(kRate, kMaxLateUs, OutputPacer::kSlackUs);
+    int64_t now = 0;
+    for (int i = 0; i < 10; ++i) now = std::max(now, pacer.BlockDue(now, block));
+    const int64_t due = pacer.BlockDue(now, 0);
+    now = due + c.lateUs;
+    pacer.StartAgainIfBehind(now);
+    EXPECT_EQ(pacer.BlockDue(now, block), c.startsAgain ? now : due);
+    // The next block a block later (to the microsecond the frames round to).
+    EXPECT_NEAR(double(pacer.BlockDue(now, block)), double((c.startsAgain ? now : due) + BlockUs(block)), 1);
+  }
+}
+
 TEST(OutputPacer, AfterAStallOrAnIdleWaitTheScheduleStartsAgainWithoutABurst) {
   const int block = 256;
   struct Case {

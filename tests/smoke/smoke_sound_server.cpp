@@ -437,7 +437,7 @@ int main(int argc, char** argv) {
         recordings.push_back(daemon.Dir() + "/monitor-sounds.raw");
         measured = whole.measured;
         if (!whole.measured) std::printf("short sounds: not measured: %s\n", whole.why.c_str());
-        std::printf("short sounds%s: %d of %d not heard whole, %d of them by no longer than the machine stopped "
+        std::printf("short sounds%s: %d of %d not heard whole, %d of them off by no more than the machine stopped "
                     "(%d stops of 3 ms or more, at most %.0f ms)%s%s\n",
                     pipewire ? "" : " over music", whole.broken, whole.played, whole.explained, whole.stalls,
                     double(whole.longestStallUs) / 1000, whole.detail.empty() ? "" : "; heard/own span:",

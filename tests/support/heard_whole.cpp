@@ -232,8 +232,7 @@ WholeSounds PlayOverMusic(const PulseDaemon& daemon, AudioDevice& device, const 
     if (span.at >= 0 && std::fabs(span.heardMs - span.ownMs) <= kToleranceMs) continue;
     ++result.broken;
     const int64_t stall = stalls.LongestWithin(playedUs[size_t(i)], endedUs[size_t(i)]);
-    const double insertedMs = span.heardMs - span.ownMs;
-    if (span.at >= 0 && insertedMs > 0 && insertedMs <= double(stall) / 1000 + kToleranceMs) ++result.explained;
+    if (span.at >= 0 && std::fabs(span.heardMs - span.ownMs) <= double(stall) / 1000 + kToleranceMs) ++result.explained;
     char line[256];
     std::snprintf(line, sizeof line, " %s %.1f/%.1f ms (machine stopped %.0f ms)",
                   std::filesystem::path(sound.path).filename().c_str(), span.heardMs, span.ownMs, double(stall) / 1000);

@@ -253,7 +253,10 @@ class SdlOutput {
     // silence every block; the next Play wakes it, and its block goes out at once.
     bool waited = self->idleWait_ && self->mixer_->WaitWhileSilent();
     if (self->pacer_) {
+      const uint64_t plays = self->mixer_->Plays();
       if (waited) self->pacer_->Restart();
+      else if (plays != self->plays_) self->pacer_->StartAgainIfBehind(NowUs());
+      self->plays_ = plays;
       int64_t wait = self->pacer_->WaitUs(NowUs(), frames);
       if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
@@ -266,6 +269,7 @@ class SdlOutput {
   int blockFrames_;
   bool idleWait_ = true;
   std::unique_ptr<OutputPacer> pacer_;  // on an output without a clock of its own
+  uint64_t plays_ = 0;                   // the mixer's Plays() at the last block, on the callback's thread
   std::function<void()> onLost_;
   std::atomic<bool> lost_{false};
   std::thread unheard_;
