@@ -18,8 +18,7 @@
 //   after the last. A sound that starts on a quiet stream is heard at once
 //   whatever the block, since the server mixes a stream's first block in
 //   straight away; the block is what the stream holds in reserve when the
-//   program's thread is late, so it is as long as the long output's
-//   (kQuickBlockFrames).
+//   program's thread is late, so it is long (kQuickBlockFrames).
 // - On a sound card, the sound output (256 frames) plays every wave and the
 //   music output (2048 frames) the songs; both stay open.
 // - When the music output cannot be opened (SDL's null output, for one, takes
