@@ -45,7 +45,8 @@ int main() {
   form->Show();
   // The narration starts 200 ms after the form shows and waits in a loop of its
   // own, where only timers reach it: a timer watches it for three seconds of
-  // playing, then skips the rest as Esc would.
+  // playing, then skips the rest as Esc would, once (the narration clears the
+  // skip request when it ends).
   int64_t started = -1, from = 0, moved = 0, took = 0;
   bool playedOn = false;
   auto* watcher = new TTimer(form);
@@ -57,7 +58,7 @@ int main() {
       if (player->Mode() != mpPlaying) return;
       started = backend.NowMs();
       from = player->Position();
-    } else if (backend.NowMs() - started >= 3000 && !tq::LymbalUnit().SkipRequested) {
+    } else if (backend.NowMs() - started >= 3000 && took == 0) {
       moved = player->Position() - from;
       took = backend.NowMs() - started;
       playedOn = player->Mode() == mpPlaying && !form->btn_konec->Visible();
