@@ -426,12 +426,12 @@ int main(int argc, char** argv) {
       const std::vector<tlb::testing::ShortSound> sounds = tlb::testing::LoadShortSounds(paths);
       // PipeWire's PulseAudio service records no single stream apart: there without music.
       // Silence that a stop of the whole machine explains is no fault of the
-      // program's; at least 10 sounds must be heard whole, so a machine that
-      // stops that often plays a second round.
+      // program's; at least 10 sounds must be heard whole, so on a machine
+      // that stops that often up to two more rounds are played.
       constexpr int kWholeWanted = 10;
       int heardWhole = 0, unexplained = 0, rounds = 0;
       bool measured = true;
-      for (; rounds < 2 && measured && heardWhole < kWholeWanted; ++rounds) {
+      for (; rounds < 3 && measured && heardWhole < kWholeWanted; ++rounds) {
         const tlb::testing::WholeSounds whole = tlb::testing::PlayOverMusic(
             daemon, *device, sounds, 12, pipewire ? "" : data + "/hudba/h_menu.mid", daemon.Dir());
         recordings.push_back(daemon.Dir() + "/monitor-sounds.raw");

@@ -187,8 +187,15 @@ WholeSounds PlayOverMusic(const PulseDaemon& daemon, AudioDevice& device, const 
   const bool withMusic = !midiPath.empty();
   std::unique_ptr<LoopingMusic> music;
   if (withMusic) music = std::make_unique<LoopingMusic>(device, midiPath);
+  // The music's stream alone on the server: an output for quick sounds still
+  // open from sounds played before closes after its quiet spell.
+  int musicStream = -1;
+  for (int i = 0; i < 75 && withMusic && musicStream < 0; ++i) {
+    SleepS(0.1);
+    musicStream = OnlySinkInput(daemon.Env());
+  }
   SleepS(1.5);
-  const int musicStream = withMusic ? OnlySinkInput(daemon.Env()) : -1;
+  if (withMusic && OnlySinkInput(daemon.Env()) != musicStream) musicStream = -1;
   if (withMusic && musicStream < 0) {
     result.why = "the music's stream is not the only one on the server";
     return result;
