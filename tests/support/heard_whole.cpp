@@ -238,11 +238,14 @@ WholeSounds PlayOverMusic(const PulseDaemon& daemon, AudioDevice& device, const 
     const HeardSpan span = MeasureSpan(rest, sound.samples, from, to);
     if (span.at >= 0 && std::fabs(span.heardMs - span.ownMs) <= kToleranceMs) continue;
     ++result.broken;
-    const int64_t stall = stalls.LongestWithin(playedUs[size_t(i)], endedUs[size_t(i)]);
-    if (span.at >= 0 && std::fabs(span.heardMs - span.ownMs) <= double(stall) / 1000 + kToleranceMs) ++result.explained;
+    // Each stop inserts at most what it lasted: several over one sound add up.
+    const int64_t stopped = stalls.TotalWithin(playedUs[size_t(i)], endedUs[size_t(i)]);
+    const int64_t longest = stalls.LongestWithin(playedUs[size_t(i)], endedUs[size_t(i)]);
+    if (span.at >= 0 && std::fabs(span.heardMs - span.ownMs) <= double(stopped) / 1000 + kToleranceMs) ++result.explained;
     char line[256];
-    std::snprintf(line, sizeof line, " %s %.1f/%.1f ms (machine stopped %.0f ms)",
-                  std::filesystem::path(sound.path).filename().c_str(), span.heardMs, span.ownMs, double(stall) / 1000);
+    std::snprintf(line, sizeof line, " %s %.1f/%.1f ms (machine stopped %.0f ms, at most %.0f at once)",
+                  std::filesystem::path(sound.path).filename().c_str(), span.heardMs, span.ownMs,
+                  double(stopped) / 1000, double(longest) / 1000);
     result.detail += line;
   }
   return result;

@@ -88,22 +88,23 @@ std::vector<ShortSound> LoadShortSounds(const std::vector<std::string>& paths);
 // `midiPath` (none when empty), each to its end; every fifth comes after a
 // quiet spell that closes the output for quick sounds, the others 0.4 s after
 // the one before. Then tells how many were not heard whole, and of those how
-// many a stop of the whole machine while they played explains (see
-// StallWatch): the server, stopped with every process, takes what the stop
+// many the stops of the whole machine while they played explain (see
+// StallWatch): the server, stopped with every process, takes what a stop
 // lasted at once when it wakes, and what a stream holds in reserve at that
-// moment makes the silence it inserts shorter, never longer. Under load a
-// sound over such a stop has also been heard shorter, a piece of it missing
-// from what the server mixed (27 ms after a stop of 40 ms); that too is
-// explained where it is no more than the stop. Recordings go into `folder`.
+// moment makes the silence it inserts shorter, never longer; several stops
+// over one sound add up. Under load a sound over such a stop has also been
+// heard shorter, a piece of it missing from what the server mixed (27 ms
+// after a stop of 40 ms); that too is explained where it is no more than the
+// stops. Recordings go into `folder`.
 struct WholeSounds {
   bool measured = false;
   std::string why;     // when not measured
   int played = 0;
   int broken = 0;      // not heard whole
-  int explained = 0;   // of those, off by no more than a stop of the machine over them
+  int explained = 0;   // of those, off by no more than the machine stood still while they played
   int stalls = 0;      // stops of the machine of 3 ms or more while they played
   int64_t longestStallUs = 0;
-  std::string detail;  // each broken one: its name, heard and own span, the longest stop over it
+  std::string detail;  // each broken one: its name, heard and own span, how long the machine stood still
   int HeardWhole() const { return played - broken; }
   int Unexplained() const { return broken - explained; }
 };

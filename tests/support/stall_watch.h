@@ -49,6 +49,13 @@ class StallWatch {
     return longest;
   }
   int64_t Longest() const { return LongestWithin(INT64_MIN, INT64_MAX); }
+  // How long the machine stood still within [fromUs, toUs), all stops together.
+  int64_t TotalWithin(int64_t fromUs, int64_t toUs) const {
+    std::lock_guard<std::mutex> g(lock_);
+    int64_t total = 0;
+    for (const Stall& s : stalls_) total += std::max<int64_t>(0, std::min(s.toUs, toUs) - std::max(s.fromUs, fromUs));
+    return total;
+  }
   int Count() const {
     std::lock_guard<std::mutex> g(lock_);
     return int(stalls_.size());
