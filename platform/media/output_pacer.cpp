@@ -5,8 +5,10 @@ namespace tlb {
 OutputPacer::OutputPacer(int rate, int64_t maxLateUs, int64_t slackUs)
     : rate_(rate > 0 ? rate : 1), maxLateUs_(maxLateUs), slackUs_(slackUs) {}
 
+int64_t OutputPacer::NextDueUs() const { return startUs_ + framesHanded_ * 1'000'000 / rate_; }
+
 int64_t OutputPacer::BlockDue(int64_t nowUs, int frames) {
-  int64_t due = startUs_ + framesHanded_ * 1'000'000 / rate_;
+  int64_t due = NextDueUs();
   if (!started_ || nowUs - due > maxLateUs_) {
     started_ = true;
     startUs_ = nowUs;
@@ -18,7 +20,7 @@ int64_t OutputPacer::BlockDue(int64_t nowUs, int frames) {
 }
 
 void OutputPacer::StartAgainIfBehind(int64_t nowUs) {
-  if (started_ && nowUs - (startUs_ + framesHanded_ * 1'000'000 / rate_) > slackUs_) started_ = false;
+  if (started_ && nowUs - NextDueUs() > slackUs_) started_ = false;
 }
 
 int64_t OutputPacer::WaitUs(int64_t nowUs, int frames) {

@@ -56,6 +56,9 @@ class OutputPacer {
   int64_t WaitUs(int64_t nowUs, int frames);
 
  private:
+  // When the next block is due on the running schedule.
+  int64_t NextDueUs() const;
+
   int rate_;
   int64_t maxLateUs_;
   int64_t slackUs_;
