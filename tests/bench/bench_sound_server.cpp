@@ -48,6 +48,12 @@ namespace {
 
 void SleepS(double s) { std::this_thread::sleep_for(std::chrono::microseconds(int64_t(s * 1e6))); }
 
+long long ServerSwitches(const PulseDaemon& daemon) {
+  long long sum = 0;
+  for (pid_t p : daemon.ServerPids()) sum += std::max(0LL, tlb::bench::ProcessSwitches(p));
+  return sum;
+}
+
 double ServerCpuSeconds(const PulseDaemon& daemon) {
   double sum = 0;
   for (pid_t p : daemon.ServerPids()) sum += std::max(0.0, ProcessCpuSeconds(p));
@@ -134,6 +140,7 @@ void MeasureProgram(const PulseDaemon& daemon, const Case& c, const std::string&
   const double program0 = ProcessCpuSeconds(run.Program());
   const double server0 = ServerCpuSeconds(daemon);
   const long long switches0 = tlb::bench::ProcessSwitches(run.Program());
+  const long long serverSwitches0 = ServerSwitches(daemon);
   const int64_t start = MonotonicUs();
   SleepS(seconds / 2);
   auto latency = tlb::testing::ReadSinkLatency(daemon.Env(), PulseDaemon::kSink);
@@ -143,10 +150,11 @@ void MeasureProgram(const PulseDaemon& daemon, const Case& c, const std::string&
   const double program = 100 * (ProcessCpuSeconds(run.Program()) - program0) / wall;
   const double server = 100 * (ServerCpuSeconds(daemon) - server0) / wall;
   const double wakeUps = double(tlb::bench::ProcessSwitches(run.Program()) - switches0) / wall;
+  const double serverWakeUps = double(ServerSwitches(daemon) - serverSwitches0) / wall;
   std::printf("%-46s program %5.2f %%  server %5.2f %%  sum %5.2f %% (target <= %.1f %%)  sink latency %.1f ms "
-              "(configured %.1f), %d stream(s), the program's threads woke %.0f times a second\n",
+              "(configured %.1f), %d stream(s); woke a second: the program's threads %.0f times, the server's %.0f\n",
               c.what, program, server, program + server, c.targetPercent, latency ? latency->currentMs : -1,
-              latency ? latency->configuredMs : -1, streams, wakeUps);
+              latency ? latency->configuredMs : -1, streams, wakeUps, serverWakeUps);
 }
 
 double Median(std::vector<double> v) {
