@@ -165,18 +165,20 @@ bool PulseDaemon::StartPulseAudio() {
       "PULSE_RUNTIME_PATH=" + dir_,       "PULSE_STATE_PATH=" + dir_ + "/state",
       "PULSE_COOKIE=" + dir_ + "/cookie", "PULSE_CLIENTCONFIG=" + dir_ + "/client.conf",
       "XDG_CONFIG_HOME=" + dir_ + "/home/.config", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir_ + "/no-bus"};
-  // The server runs as a desktop's does: its main thread at a raised priority
-  // and its sink's thread real-time, where the user may have them (root, or a
-  // desktop's real-time service). Without them, a busy machine's other
-  // processes hold it back and it inserts silence into the streams it mixes,
-  // which no desktop's server does.
+  // The server's threads run at a raised priority, as a desktop's server's do,
+  // where the user may raise it (root, or a desktop's real-time service).
+  // Without it, a busy machine's other processes hold the server back and it
+  // inserts silence into the streams it mixes, which a desktop's server does
+  // not. Its sink's thread is not made real-time, though a desktop's may be:
+  // that moves when the null sink renders, and with it the monitor's time line
+  // the tests read the heard position from, by some 25 ms.
   const std::vector<std::string> argv = {"pulseaudio",
                                          "-n",
                                          "--daemonize=no",
                                          "--exit-idle-time=-1",
                                          "--use-pid-file=no",
                                          "--system=no",
-                                         "--realtime=yes",
+                                         "--realtime=no",
                                          "--high-priority=yes",
                                          "--disallow-exit=yes",
                                          "--log-level=info",
