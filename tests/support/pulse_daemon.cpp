@@ -168,8 +168,7 @@ bool PulseDaemon::StartPulseAudio() {
   // The server's threads run at a raised priority, as a desktop's server's do,
   // where the user may raise it (root, or a desktop's real-time service).
   // Without it, a busy machine's other processes hold the server back and it
-  // inserts silence into the streams it mixes, which a desktop's server does
-  // not. Its sink's thread is not made real-time, though a desktop's may be:
+  // inserts silence into the streams it mixes. Its sink's thread is not made real-time, though a desktop's may be:
   // that moves when the null sink renders, and with it the monitor's time line
   // the tests read the heard position from, by some 25 ms.
   const std::vector<std::string> argv = {"pulseaudio",
