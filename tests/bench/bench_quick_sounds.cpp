@@ -205,8 +205,9 @@ int main(int argc, char** argv) {
     else if (arg == "pipewire") pipewire = true;
   }
   const std::string data = std::filesystem::path(TULIMBO_GAMES_BIN).parent_path().string();
-  std::unique_ptr<PulseDaemon> server = tlb::testing::StartBenchServer(TULIMBO_BENCH_SERVER_DIR, pipewire);
-  if (!server) return 0;
+  std::unique_ptr<PulseDaemon> server = tlb::testing::StartServer(
+      TULIMBO_BENCH_SERVER_DIR, pipewire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
+  if (!server->Ready()) return 0;
   const PulseDaemon& daemon = *server;
   // Tile names and clicks, as a child hears them in the games menu and games.
   std::vector<std::string> paths;

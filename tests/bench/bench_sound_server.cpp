@@ -187,8 +187,9 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(2.0, std::atof(argv[1])) : 20.0;
   const bool pipewire = argc > 2 && std::string(argv[2]) == "pipewire";
   const std::string data = std::filesystem::path(TULIMBO_GAMES_BIN).parent_path().string();
-  std::unique_ptr<PulseDaemon> server = tlb::testing::StartBenchServer(TULIMBO_BENCH_SERVER_DIR, pipewire);
-  if (!server) return 0;
+  std::unique_ptr<PulseDaemon> server = tlb::testing::StartServer(
+      TULIMBO_BENCH_SERVER_DIR, pipewire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
+  if (!server->Ready()) return 0;
   const PulseDaemon& daemon = *server;
   std::printf("a window of %.0f s for each program\n", seconds);
   std::printf("on this machine a thread that does nothing but wake 50 times a second costs %.2f %% of a core\n",

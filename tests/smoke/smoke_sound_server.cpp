@@ -49,7 +49,6 @@ using tlb::testing::PulseDaemon;
 
 namespace {
 
-constexpr int kSkip = 77;
 // What a recording's position may differ from where it is heard.
 constexpr double kPositionToleranceMs = 30;
 // Below this the server wakes too often for sound that nothing answers to at once.
@@ -60,6 +59,14 @@ constexpr double kBackWithinS = 3;
 constexpr double kReopenWithinS = 1.5;
 // And a recording goes on where its position says, to within this.
 constexpr double kBackPositionToleranceMs = 100;
+// The tile the pointer is moved onto (the menu's AVI_obr1), and how long the
+// pointer's moves and the rest that makes the menu speak its name may take.
+constexpr int kHoveredTile = 1;
+constexpr int64_t kNameSpokenWithinMs = 15000;
+// A spoken name starts on the sink within this of the menu speaking it.
+constexpr int64_t kNameHeardWithinUs = 1'000'000;
+// What the monitor, recorded at 250 ms, may hold back of what the sink rendered.
+constexpr int64_t kMonitorBehindUs = 2'000'000;
 
 // Pumps the program's messages for `ms` of its clock.
 void PumpFor(Backend& backend, int64_t ms) {
@@ -213,14 +220,10 @@ int main(int argc, char** argv) {
     if (std::string(argv[i]) == "pipewire") pipewire = true;
     else xdotool = argv[i];
   }
-  PulseDaemon daemon(argv[1], pipewire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
-  if (!daemon.Ready()) {
-    std::printf("no sound server can be started here, so nothing is checked: %s\n", daemon.Why().c_str());
-    if (!daemon.Dir().empty()) std::filesystem::remove_all(daemon.Dir());
-    return kSkip;
-  }
-  std::printf("a sound server of its own in %s\n", daemon.Dir().c_str());
-  daemon.Env().Apply();
+  std::unique_ptr<PulseDaemon> server =
+      tlb::testing::StartServer(argv[1], pipewire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
+  if (!server->Ready()) return tlb::testing::NotStartedExitCode(*server);
+  PulseDaemon& daemon = *server;
   // On PipeWire, through its PulseAudio service, as SDL picks it first on such a desktop.
   if (pipewire) setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   tlb::smoke::SmokeChecks expect;
@@ -280,8 +283,15 @@ int main(int argc, char** argv) {
                                " sleep 0.2 mousemove " + std::to_string(at.x) + " " + std::to_string(at.y) + " &";
       const int64_t movedUs = MonotonicUs();
       expect("xdotool moves the pointer", std::system(move.c_str()) == 0);
-      PumpFor(backend, 4500);
-      PumpFor(backend, 600);  // what the monitor still holds back
+      // The menu speaks a tile's name once the pointer has rested on it a while;
+      // the name is then looked for once the monitor holds all of it.
+      const int64_t hoverLimit = backend.NowMs() + kNameSpokenWithinMs;
+      PumpUntil([&] { return tq::MenuUnit().AnnouncedTile == kHoveredTile || backend.NowMs() >= hoverLimit; });
+      const int64_t wholeUs = MonotonicUs() + int64_t(spoken.size()) * 1'000'000 / rate + kNameHeardWithinUs;
+      PumpUntil([&] {
+        const size_t n = monitor.SampleCount();
+        return (n > 0 && monitor.SampleTimeUs(n - 1) >= wholeUs) || MonotonicUs() >= wholeUs + kMonitorBehindUs;
+      });
       std::printf("the pointer moved to %d,%d on the X screen (%d,%d on the program's); the menu has tile %d under "
                   "it and spoke tile %d's name\n",
                   at.x, at.y, backend.CursorPos().x, backend.CursorPos().y, tq::MenuUnit().HoveredTile,

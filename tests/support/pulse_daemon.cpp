@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -104,15 +105,17 @@ std::string PulseEnv::Get(const std::string& name) const {
   return "";
 }
 
-std::unique_ptr<PulseDaemon> StartBenchServer(const std::string& parent, bool pipewire) {
-  const char* kind = pipewire ? "PipeWire" : "PulseAudio";
-  auto daemon = std::make_unique<PulseDaemon>(parent, pipewire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
+std::unique_ptr<PulseDaemon> StartServer(const std::string& parent, PulseDaemon::Kind kind) {
+  const char* name = kind == PulseDaemon::Kind::PipeWire ? "PipeWire" : "PulseAudio";
+  auto daemon = std::make_unique<PulseDaemon>(parent, kind);
   if (!daemon->Ready()) {
-    std::printf("no %s server can be started here, so nothing is measured: %s\n", kind, daemon->Why().c_str());
-    return nullptr;
+    std::printf("no %s server of its own can be started here: %s\n", name, daemon->Why().c_str());
+    std::error_code ec;
+    if (!daemon->Dir().empty()) fs::remove_all(daemon->Dir(), ec);
+    return daemon;
   }
   daemon->Env().Apply();
-  std::printf("a %s server of its own in %s\n", kind, daemon->Dir().c_str());
+  std::printf("a %s server of its own in %s\n", name, daemon->Dir().c_str());
   return daemon;
 }
 
@@ -139,6 +142,14 @@ PulseDaemon::PulseDaemon(const std::string& parent, Kind kind) : kind_(kind) {
   }
   dir_ = pattern;
   chmod(dir_.c_str(), 0700);
+  // Not under TMPDIR either, which may lie as deep as the checkout.
+  std::string runtime = "/tmp/tlb-pulse-XXXXXX";
+  if (!mkdtemp(runtime.data())) {
+    why_ = "cannot make a folder under /tmp";
+    return;
+  }
+  runtime_ = runtime;
+  WatchForOwnEnd();
   fs::create_directories(dir_ + "/home", ec);
   fs::create_directories(dir_ + "/state", ec);
   log_ = dir_ + "/server.log";
@@ -148,23 +159,75 @@ PulseDaemon::PulseDaemon(const std::string& parent, Kind kind) : kind_(kind) {
   if (!ready_) Stop();
 }
 
-PulseDaemon::~PulseDaemon() { Stop(); }
+PulseDaemon::~PulseDaemon() {
+  Stop();
+  std::error_code ec;
+  if (!runtime_.empty()) fs::remove_all(runtime_, ec);
+  if (watcherPipe_ >= 0) close(watcherPipe_);
+  if (watcher_ > 0) waitpid(watcher_, nullptr, 0);
+}
+
+void PulseDaemon::WatchForOwnEnd() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return;
+  // The watcher reads until the pipe closes, which happens when this process
+  // ends; by then a destructor has removed the folder, or nothing has.
+  const std::string script =
+      "cat >/dev/null; group=$(cat \"$1/server-group\" 2>/dev/null); "
+      "if [ -n \"$group\" ]; then kill -KILL -- \"-$group\"; fi; rm -rf -- \"$1\"";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // A session of its own, so that what kills this process's group leaves it.
+    setsid();
+    dup2(ends[0], 0);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+      dup2(null, 1);
+      dup2(null, 2);
+    }
+    execl("/bin/sh", "sh", "-c", script.c_str(), "sh", runtime_.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[0]);
+  if (pid < 0) {
+    close(ends[1]);
+    return;
+  }
+  watcher_ = pid;
+  watcherPipe_ = ends[1];
+}
+
+void PulseDaemon::NoteServerGroup() {
+  const std::string file = runtime_ + "/server-group";
+  if (pid_ > 0) std::ofstream(file) << pid_ << "\n";
+  else std::remove(file.c_str());
+}
+
+bool PulseDaemon::SocketFits(const std::string& path) {
+  constexpr size_t kMost = sizeof(sockaddr_un::sun_path) - 1;
+  if (path.size() <= kMost) return true;
+  why_ = "the server's socket " + path + " would be " + std::to_string(path.size()) +
+         " characters long, more than the " + std::to_string(kMost) + " a Unix socket's path holds";
+  return false;
+}
 
 bool PulseDaemon::StartPulseAudio() {
   if (!OnPath("pulseaudio") || !OnPath("pactl")) {
     why_ = "pulseaudio or pactl is not installed (Debian: pulseaudio, pulseaudio-utils)";
+    installed_ = false;
     return false;
   }
-  socket_ = dir_ + "/native";
+  socket_ = runtime_ + "/native";
+  if (!SocketFits(socket_)) return false;
   env_.vars = {"PULSE_SERVER=unix:" + socket_, "PULSE_CLIENTCONFIG=" + dir_ + "/client.conf",
-               "PULSE_COOKIE=" + dir_ + "/cookie", "PULSE_RUNTIME_PATH=" + dir_, "SDL_AUDIODRIVER=pulseaudio"};
+               "PULSE_COOKIE=" + dir_ + "/cookie", "PULSE_RUNTIME_PATH=" + runtime_, "SDL_AUDIODRIVER=pulseaudio"};
   // The daemon's own folders; no session bus and no display, so that it announces
   // itself nowhere a desktop's clients would look.
   const std::vector<std::string> daemonEnv = {
-      "HOME=" + dir_ + "/home",           "XDG_RUNTIME_DIR=" + dir_,
-      "PULSE_RUNTIME_PATH=" + dir_,       "PULSE_STATE_PATH=" + dir_ + "/state",
+      "HOME=" + dir_ + "/home",           "XDG_RUNTIME_DIR=" + runtime_,
+      "PULSE_RUNTIME_PATH=" + runtime_,   "PULSE_STATE_PATH=" + dir_ + "/state",
       "PULSE_COOKIE=" + dir_ + "/cookie", "PULSE_CLIENTCONFIG=" + dir_ + "/client.conf",
-      "XDG_CONFIG_HOME=" + dir_ + "/home/.config", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir_ + "/no-bus"};
+      "XDG_CONFIG_HOME=" + dir_ + "/home/.config", "DBUS_SESSION_BUS_ADDRESS=unix:path=" + runtime_ + "/no-bus"};
   // The server's threads run at a raised priority, as a desktop's server's do,
   // where the user may raise it (root, or a desktop's real-time service).
   // Without it, a busy machine's other processes hold the server back and it
@@ -190,6 +253,7 @@ bool PulseDaemon::StartPulseAudio() {
     why_ = "cannot start a process";
     return false;
   }
+  NoteServerGroup();
   return WaitUntilAnswering(10000);
 }
 
@@ -197,16 +261,18 @@ bool PulseDaemon::StartPipeWire() {
   for (const char* p : {"pipewire", "wireplumber", "pipewire-pulse", "dbus-run-session", "pactl"}) {
     if (!OnPath(p)) {
       why_ = std::string(p) + " is not installed";
+      installed_ = false;
       return false;
     }
   }
-  socket_ = dir_ + "/pulse/native";
-  env_.vars = {"PULSE_SERVER=unix:" + socket_,   "PULSE_CLIENTCONFIG=" + dir_ + "/client.conf",
-               "PULSE_COOKIE=" + dir_ + "/cookie", "PULSE_RUNTIME_PATH=" + dir_ + "/pulse",
-               "PIPEWIRE_RUNTIME_DIR=" + dir_,    "SDL_AUDIODRIVER=pipewire"};
+  socket_ = runtime_ + "/pulse/native";
+  if (!SocketFits(socket_)) return false;
+  env_.vars = {"PULSE_SERVER=unix:" + socket_,       "PULSE_CLIENTCONFIG=" + dir_ + "/client.conf",
+               "PULSE_COOKIE=" + dir_ + "/cookie",     "PULSE_RUNTIME_PATH=" + runtime_ + "/pulse",
+               "PIPEWIRE_RUNTIME_DIR=" + runtime_,    "SDL_AUDIODRIVER=pipewire"};
   const std::vector<std::string> serverEnv = {
-      "HOME=" + dir_ + "/home", "XDG_RUNTIME_DIR=" + dir_, "PIPEWIRE_RUNTIME_DIR=" + dir_,
-      "PULSE_RUNTIME_PATH=" + dir_ + "/pulse", "XDG_CONFIG_HOME=" + dir_ + "/home/.config",
+      "HOME=" + dir_ + "/home", "XDG_RUNTIME_DIR=" + runtime_, "PIPEWIRE_RUNTIME_DIR=" + runtime_,
+      "PULSE_RUNTIME_PATH=" + runtime_ + "/pulse", "XDG_CONFIG_HOME=" + dir_ + "/home/.config",
       "XDG_STATE_HOME=" + dir_ + "/state", "XDG_DATA_HOME=" + dir_ + "/home/.local/share"};
   // A session bus of its own for the session manager; each process's id goes to a file.
   const std::string script = "pipewire & echo $! > " + Quote(dir_ + "/pids") +
@@ -218,6 +284,7 @@ bool PulseDaemon::StartPipeWire() {
     why_ = "cannot start a process";
     return false;
   }
+  NoteServerGroup();
   if (!WaitUntilAnswering(15000)) return false;
   std::string out;
   if (!RunWithEnv(env_, std::string("pactl load-module module-null-sink sink_name=") + kSink +
@@ -236,6 +303,7 @@ bool PulseDaemon::WaitUntilAnswering(int timeoutMs) {
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
+      NoteServerGroup();
       why_ = "the server ended at once; its log " + log_ + ":\n" + Tail(log_, 20);
       return false;
     }
@@ -264,6 +332,7 @@ void PulseDaemon::Kill(int signal) {
   for (int i = 0; i < 100; ++i) {
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = -1;
+      NoteServerGroup();
       return;
     }
     SleepMs(50);
@@ -271,6 +340,7 @@ void PulseDaemon::Kill(int signal) {
   kill(kind_ == Kind::PulseAudio ? pid_ : -pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+  NoteServerGroup();
 }
 
 bool PulseDaemon::Restart() {
