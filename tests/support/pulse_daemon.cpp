@@ -174,7 +174,7 @@ void PulseDaemon::WatchForOwnEnd() {
   // ends; by then a destructor has removed the folder, or nothing has.
   const std::string script =
       "cat >/dev/null; group=$(cat \"$1/server-group\" 2>/dev/null); "
-      "if [ -n \"$group\" ]; then kill -KILL -- \"-$group\"; fi; rm -rf -- \"$1\"";
+      "if [ -n \"$group\" ]; then kill -KILL \"-$group\"; fi; rm -rf -- \"$1\"";
   const pid_t pid = fork();
   if (pid == 0) {
     // A session of its own, so that what kills this process's group leaves it.
