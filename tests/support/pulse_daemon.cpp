@@ -1,25 +1,19 @@
 #include "tests/support/pulse_daemon.h"
 
 #include <fcntl.h>
-#include <pulse/error.h>
-#include <pulse/simple.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-#include "platform/formats/wav_reader.h"
+#include "tests/support/monotonic_clock.h"
 
 namespace tlb::testing {
 
@@ -32,8 +26,6 @@ std::string Quote(const std::string& s) {
   for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return out + "'";
 }
-
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool OnPath(const char* program) {
   std::string out;
@@ -78,12 +70,6 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 }
 
 }  // namespace
-
-int64_t MonotonicUs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
-}
 
 void PulseEnv::Apply() const {
   for (const std::string& var : vars) {
@@ -347,221 +333,6 @@ bool PulseDaemon::Restart() {
   Kill(SIGTERM);
   ready_ = kind_ == Kind::PulseAudio ? StartPulseAudio() : StartPipeWire();
   return ready_;
-}
-
-std::optional<SinkLatency> ReadSinkLatency(const PulseEnv& env, const std::string& sink) {
-  std::string out;
-  if (!RunWithEnv(env, "pactl list sinks", out)) return std::nullopt;
-  std::istringstream in(out);
-  bool ours = false;
-  for (std::string line; std::getline(in, line);) {
-    size_t at = line.find_first_not_of(" \t");
-    if (at == std::string::npos) continue;
-    line = line.substr(at);
-    if (line.rfind("Sink #", 0) == 0) ours = false;
-    if (line.rfind("Name: ", 0) == 0) ours = line.substr(6) == sink;
-    double current = 0, configured = 0;
-    if (ours && std::sscanf(line.c_str(), "Latency: %lf usec, configured %lf usec", &current, &configured) == 2)
-      return SinkLatency{current / 1000.0, configured / 1000.0};
-  }
-  return std::nullopt;
-}
-
-int CountSinkInputs(const PulseEnv& env) {
-  std::string out;
-  if (!RunWithEnv(env, "pactl list short sink-inputs", out)) return -1;
-  return int(std::count(out.begin(), out.end(), '\n'));
-}
-
-MonitorRecorder::MonitorRecorder(const PulseDaemon& daemon, int latencyMs, std::string rawPath)
-    : server_("unix:" + daemon.Socket()),
-      sink_(PulseDaemon::kSink),
-      latencyMs_(latencyMs),
-      rawPath_(std::move(rawPath)) {}
-
-MonitorRecorder::~MonitorRecorder() { Stop(); }
-
-bool MonitorRecorder::Start(std::string& why) {
-  pa_sample_spec spec{PA_SAMPLE_S16LE, uint32_t(kRate), 2};
-  pa_buffer_attr attr{};
-  attr.maxlength = uint32_t(-1);
-  attr.tlength = uint32_t(-1);
-  attr.prebuf = uint32_t(-1);
-  attr.minreq = uint32_t(-1);
-  attr.fragsize = uint32_t(pa_usec_to_bytes(pa_usec_t(latencyMs_) * 1000, &spec));
-  int error = 0;
-  const std::string device = sink_ + ".monitor";
-  pa_simple* s = pa_simple_new(server_.c_str(), "tulimbo-test", PA_STREAM_RECORD, device.c_str(), "monitor", &spec,
-                               nullptr, &attr, &error);
-  if (!s) {
-    why = std::string("cannot record the sink's monitor: ") + pa_strerror(error);
-    return false;
-  }
-  simple_ = s;
-  thread_ = std::thread([this] { Run(); });
-  return true;
-}
-
-void MonitorRecorder::Run() {
-  auto* s = static_cast<pa_simple*>(simple_);
-  // Reads of at most 5 ms keep the marks close together whatever the stream's latency.
-  const size_t frames = std::max<size_t>(1, std::min<size_t>(size_t(kRate) * latencyMs_ / 1000, kRate / 200));
-  std::vector<int16_t> block(frames * 2);
-  while (!stop_) {
-    int error = 0;
-    if (pa_simple_read(s, block.data(), block.size() * sizeof(int16_t), &error) < 0) break;
-    const int64_t now = MonotonicUs();
-    std::lock_guard<std::mutex> lock(mutex_);
-    raw_.insert(raw_.end(), block.begin(), block.end());
-    for (size_t i = 0; i < frames; ++i) mono_.push_back((float(block[2 * i]) + float(block[2 * i + 1])) / 65536.0f);
-    marks_.push_back({mono_.size(), now});
-  }
-}
-
-void MonitorRecorder::Stop() {
-  if (!simple_) return;
-  stop_ = true;
-  if (thread_.joinable()) thread_.join();
-  pa_simple_free(static_cast<pa_simple*>(simple_));
-  simple_ = nullptr;
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::ofstream out(rawPath_, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(raw_.data()), std::streamsize(raw_.size() * sizeof(int16_t)));
-}
-
-std::vector<float> MonitorRecorder::Samples() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return mono_;
-}
-
-size_t MonitorRecorder::SampleCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return mono_.size();
-}
-
-int64_t MonitorRecorder::LineStartUs(size_t index) const {
-  if (marks_.empty()) return 0;
-  // The reads from the one holding the sample on, for two seconds: the line
-  // moves when the sink's latency changes (another stream opens or closes), so
-  // it is taken from the reads near the sample, after it.
-  auto first = std::lower_bound(marks_.begin(), marks_.end(), index,
-                                [](const Mark& m, size_t i) { return m.endSample < i; });
-  if (first == marks_.end()) --first;
-  int64_t start = INT64_MAX;
-  for (auto it = first; it != marks_.end() && it->returnedUs <= first->returnedUs + kLineSpanUs; ++it)
-    start = std::min(start, it->returnedUs - int64_t(it->endSample) * 1000000 / kRate);
-  return start;
-}
-
-int64_t MonitorRecorder::SampleTimeUs(size_t index) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return LineStartUs(index) + int64_t(index) * 1000000 / kRate;
-}
-
-size_t MonitorRecorder::SampleAtUs(int64_t monoUs) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  // The first read that returned at or after the time, and the line near it.
-  auto it = std::find_if(marks_.begin(), marks_.end(), [&](const Mark& m) { return m.returnedUs >= monoUs; });
-  if (it == marks_.end()) return mono_.size();
-  const int64_t since = monoUs - LineStartUs(it->endSample);
-  if (since <= 0) return 0;
-  return std::min(mono_.size(), size_t(since * kRate / 1000000));
-}
-
-std::vector<float> LoadWavAt44k(const std::string& path) {
-  WaveData wave = LoadWavFile(path);
-  std::vector<int16_t> mono = Resample(wave, MonitorRecorder::kRate, 1);
-  std::vector<float> out(mono.size());
-  for (size_t i = 0; i < mono.size(); ++i) out[i] = float(mono[i]) / 32768.0f;
-  return out;
-}
-
-long FindOnset(const std::vector<float>& samples, size_t from, float threshold) {
-  for (size_t i = from; i < samples.size(); ++i)
-    if (std::fabs(samples[i]) > threshold) return long(i);
-  return -1;
-}
-
-namespace {
-
-// The normalised correlation of `pattern` with `samples` at `at`; `energy` is
-// the pattern's sum of squares.
-double Correlation(const std::vector<float>& samples, const std::vector<float>& pattern, size_t at, double energy) {
-  double dot = 0, power = 0;
-  for (size_t k = 0; k < pattern.size(); ++k) {
-    double x = samples[at + k];
-    dot += x * pattern[k];
-    power += x * x;
-  }
-  return power > 0 && energy > 0 ? dot / std::sqrt(power * energy) : 0;
-}
-
-std::vector<float> Decimate(const std::vector<float>& v, size_t factor) {
-  std::vector<float> out(v.size() / factor);
-  for (size_t i = 0; i < out.size(); ++i) {
-    float sum = 0;
-    for (size_t k = 0; k < factor; ++k) sum += v[i * factor + k];
-    out[i] = sum / float(factor);
-  }
-  return out;
-}
-
-double Energy(const std::vector<float>& v) {
-  double e = 0;
-  for (float x : v) e += double(x) * x;
-  return e;
-}
-
-}  // namespace
-
-Match FindWave(const std::vector<float>& samples, const std::vector<float>& pattern, size_t from, size_t to) {
-  Match best;
-  if (pattern.empty() || samples.size() < pattern.size()) return best;
-  to = std::min(to, samples.size() - pattern.size());
-  if (from > to) return best;
-  // Coarse: a tenth of the rate, where speech still correlates well.
-  constexpr size_t kFactor = 10;
-  const std::vector<float> smallSamples = Decimate(samples, kFactor);
-  const std::vector<float> smallPattern = Decimate(pattern, kFactor);
-  const double smallEnergy = Energy(smallPattern);
-  long coarse = -1;
-  double coarseScore = -2;
-  for (size_t at = from / kFactor; at <= to / kFactor && at + smallPattern.size() <= smallSamples.size(); ++at) {
-    double c = Correlation(smallSamples, smallPattern, at, smallEnergy);
-    if (c > coarseScore) {
-      coarseScore = c;
-      coarse = long(at * kFactor);
-    }
-  }
-  if (coarse < 0) return best;
-  best.coarseScore = coarseScore;
-  // Fine: every sample around the coarse peak.
-  const double energy = Energy(pattern);
-  size_t lo = size_t(std::max<long>(long(from), coarse - long(2 * kFactor)));
-  size_t hi = std::min(to, size_t(coarse) + 2 * kFactor);
-  best.score = -2;
-  for (size_t at = lo; at <= hi; ++at) {
-    double c = Correlation(samples, pattern, at, energy);
-    if (c > best.score) {
-      best.score = c;
-      best.index = long(at);
-    }
-  }
-  return best;
-}
-
-double PiecewiseScore(const std::vector<float>& samples, const std::vector<float>& pattern, long at, int pieces,
-                      size_t slack) {
-  if (at < 0 || pieces < 1 || pattern.size() < size_t(pieces)) return 0;
-  const size_t length = pattern.size() / size_t(pieces);
-  double sum = 0;
-  for (int k = 0; k < pieces; ++k) {
-    const size_t offset = size_t(k) * length;
-    const std::vector<float> piece(pattern.begin() + long(offset), pattern.begin() + long(offset + length));
-    const size_t expected = size_t(at) + offset;
-    sum += std::max(0.0, FindWave(samples, piece, expected > slack ? expected - slack : 0, expected + slack).score);
-  }
-  return sum / pieces;
 }
 
 }  // namespace tlb::testing
