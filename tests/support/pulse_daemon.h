@@ -50,8 +50,6 @@ class PulseDaemon {
   const std::string& Dir() const { return dir_; }
   const std::string& LogPath() const { return log_; }
   const std::string& Socket() const { return socket_; }
-  // The folder of the server's sockets (its XDG_RUNTIME_DIR).
-  const std::string& RuntimeDir() const { return runtime_; }
   // The processes that do the server's work (the daemon; under PipeWire its
   // three processes), for their processor time.
   std::vector<pid_t> ServerPids() const;
@@ -79,7 +77,7 @@ class PulseDaemon {
   bool installed_ = true;
   std::string why_;
   std::string dir_;
-  std::string runtime_;
+  std::string runtime_;  // the sockets' folder, the server's XDG_RUNTIME_DIR
   std::string log_;
   std::string socket_;
   PulseEnv env_;
