@@ -37,28 +37,30 @@
 
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/media/playsound.h"
-#include "tests/bench/bench_measure.h"
+#include "tests/bench/sound_server_bench.h"
 #include "tests/support/heard_whole.h"
+#include "tests/support/monitor_recorder.h"
+#include "tests/support/monotonic_clock.h"
 #include "tests/support/pulse_daemon.h"
+#include "tests/support/signal_measures.h"
+#include "tests/support/sink_queries.h"
 #include "tests/support/sound_only_backend.h"
+#include "tests/support/stream_recorder.h"
 
 using namespace tlb;
+using tlb::bench::kNotHeard;
+using tlb::bench::MedianHeard;
 using tlb::bench::ProcessCpuSeconds;
+using tlb::bench::ServerCpuSeconds;
+using tlb::bench::Worst;
 using tlb::testing::MonitorRecorder;
 using tlb::testing::MonotonicUs;
 using tlb::testing::PulseDaemon;
+using tlb::testing::SleepS;
 
 namespace {
 
 constexpr int kRate = MonitorRecorder::kRate;
-
-void SleepS(double s) { std::this_thread::sleep_for(std::chrono::microseconds(int64_t(s * 1e6))); }
-
-double ServerCpuSeconds(const PulseDaemon& daemon) {
-  double sum = 0;
-  for (pid_t p : daemon.ServerPids()) sum += std::max(0.0, ProcessCpuSeconds(p));
-  return sum;
-}
 
 // One spinning process a core while it lives.
 class BusyCores {
@@ -85,13 +87,6 @@ class BusyCores {
 
 using Sound = tlb::testing::ShortSound;
 
-double Median(std::vector<double> v) {
-  v.erase(std::remove(v.begin(), v.end(), -1.0), v.end());
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-double Worst(const std::vector<double>& v) { return v.empty() ? -1 : *std::max_element(v.begin(), v.end()); }
-
 // Plays a sound and waits until it has been heard to its end.
 void PlayWhole(const Sound& sound) {
   PlaySound(sound.path.c_str(), nullptr, SND_ASYNC | SND_FILENAME);
@@ -110,11 +105,7 @@ Timings MeasureTimings(const PulseDaemon& daemon, AudioDevice& device, bool quic
   Timings t;
   tlb::testing::LoopingMusic playing(device, music);
   // The music's stream alone on the server: the output for quick sounds has closed.
-  int musicStream = -1;
-  for (int i = 0; i < 60 && musicStream < 0; ++i) {
-    SleepS(0.1);
-    musicStream = tlb::testing::OnlySinkInput(daemon.Env());
-  }
+  const int musicStream = tlb::testing::WaitForOnlySinkInput(daemon.Env(), 6.0);
   MonitorRecorder monitor(daemon, 5, folder + "/monitor-timing.raw");
   tlb::testing::StreamRecorder musicAlone(daemon, musicStream, folder + "/music-timing.wav");
   std::string why;
@@ -163,7 +154,8 @@ Timings MeasureTimings(const PulseDaemon& daemon, AudioDevice& device, bool quic
     const size_t from = monitor.SampleAtUs(p.atUs - 10'000);
     tlb::testing::Match m = tlb::testing::FindWave(rest, head, from, from + size_t(kRate) * 3 / 10);
     const bool found = m.index >= 0 && m.score >= (quickOutput ? 0.5 : 0.3);
-    p.into->push_back(found ? double(monitor.SampleTimeUs(size_t(m.index - long(headFrom))) - p.atUs) / 1000.0 : -1);
+    p.into->push_back(found ? double(monitor.SampleTimeUs(size_t(m.index - long(headFrom))) - p.atUs) / 1000.0
+                            : kNotHeard);
   }
   return t;
 }
@@ -205,8 +197,9 @@ int main(int argc, char** argv) {
     else if (arg == "pipewire") pipewire = true;
   }
   const std::string data = std::filesystem::path(TULIMBO_GAMES_BIN).parent_path().string();
-  std::unique_ptr<PulseDaemon> server = tlb::testing::StartBenchServer(TULIMBO_BENCH_SERVER_DIR, pipewire);
-  if (!server) return 0;
+  std::unique_ptr<PulseDaemon> server = tlb::testing::StartServer(
+      TULIMBO_BENCH_SERVER_DIR, pipewire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
+  if (!server->Ready()) return 0;
   const PulseDaemon& daemon = *server;
   // Tile names and clicks, as a child hears them in the games menu and games.
   std::vector<std::string> paths;
@@ -245,8 +238,9 @@ int main(int argc, char** argv) {
       std::snprintf(broken, sizeof broken, "%d (%d) of %d", whole.broken, whole.Unexplained(), whole.played);
       auto cell = [](const std::vector<double>& v) {
         char c[48];
-        const long missing = std::count(v.begin(), v.end(), -1.0);
-        std::snprintf(c, sizeof c, missing ? "%.1f / %.1f ms (%ld?)" : "%.1f / %.1f ms", Median(v), Worst(v), missing);
+        const long missing = tlb::bench::NotHeardCount(v);
+        std::snprintf(c, sizeof c, missing ? "%.1f / %.1f ms (%ld?)" : "%.1f / %.1f ms", MedianHeard(v), Worst(v),
+                      missing);
         return std::string(c);
       };
       std::printf("%-6d %-5s %-14s %-22s %-22s %-22s %.2f + %.2f = %.2f %%\n", block, load.c_str(),

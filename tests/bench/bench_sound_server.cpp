@@ -34,31 +34,24 @@
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/formats/wav_reader.h"
 #include "platform/media/playsound.h"
-#include "tests/bench/bench_measure.h"
+#include "tests/bench/sound_server_bench.h"
+#include "tests/support/monitor_recorder.h"
+#include "tests/support/monotonic_clock.h"
 #include "tests/support/pulse_daemon.h"
+#include "tests/support/signal_measures.h"
+#include "tests/support/sink_queries.h"
 #include "tests/support/sound_only_backend.h"
 
 using namespace tlb;
+using tlb::bench::ProcessCpuSeconds;
+using tlb::bench::ServerCpuSeconds;
+using tlb::bench::ServerSwitches;
 using tlb::testing::MonitorRecorder;
 using tlb::testing::MonotonicUs;
-using tlb::bench::ProcessCpuSeconds;
 using tlb::testing::PulseDaemon;
+using tlb::testing::SleepS;
 
 namespace {
-
-void SleepS(double s) { std::this_thread::sleep_for(std::chrono::microseconds(int64_t(s * 1e6))); }
-
-long long ServerSwitches(const PulseDaemon& daemon) {
-  long long sum = 0;
-  for (pid_t p : daemon.ServerPids()) sum += std::max(0LL, tlb::bench::ProcessSwitches(p));
-  return sum;
-}
-
-double ServerCpuSeconds(const PulseDaemon& daemon) {
-  double sum = 0;
-  for (pid_t p : daemon.ServerPids()) sum += std::max(0.0, ProcessCpuSeconds(p));
-  return sum;
-}
 
 std::string ReadLine(const std::string& path) {
   std::ifstream in(path);
@@ -157,11 +150,6 @@ void MeasureProgram(const PulseDaemon& daemon, const Case& c, const std::string&
               latency ? latency->configuredMs : -1, streams, wakeUps, serverWakeUps);
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // The time from PlaySound to the sound's first sample rendered on the sink, in ms; -1 when it is not heard.
 double PlayToFirstSample(MonitorRecorder& monitor, const std::string& wav, const std::vector<float>& sound,
                          long soundOnset, float soundPeak) {
@@ -170,13 +158,9 @@ double PlayToFirstSample(MonitorRecorder& monitor, const std::string& wav, const
   SleepS(0.5);
   std::vector<float> heard = monitor.Samples();
   const size_t from = monitor.SampleAtUs(calledUs);
-  const float peak = [&] {
-    float p = 0;
-    for (size_t i = from; i < std::min(heard.size(), from + sound.size()); ++i) p = std::max(p, std::fabs(heard[i]));
-    return p;
-  }();
+  const float peak = tlb::testing::Peak(heard, from, from + sound.size());
   const long onset = tlb::testing::FindOnset(heard, from, peak / 4);
-  if (onset < 0 || peak < soundPeak / 8 || onset < soundOnset) return -1;
+  if (onset < 0 || peak < soundPeak / 8 || onset < soundOnset) return tlb::bench::kNotHeard;
   return double(monitor.SampleTimeUs(size_t(onset - soundOnset)) - calledUs) / 1000.0;
 }
 
@@ -187,8 +171,9 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::max(2.0, std::atof(argv[1])) : 20.0;
   const bool pipewire = argc > 2 && std::string(argv[2]) == "pipewire";
   const std::string data = std::filesystem::path(TULIMBO_GAMES_BIN).parent_path().string();
-  std::unique_ptr<PulseDaemon> server = tlb::testing::StartBenchServer(TULIMBO_BENCH_SERVER_DIR, pipewire);
-  if (!server) return 0;
+  std::unique_ptr<PulseDaemon> server = tlb::testing::StartServer(
+      TULIMBO_BENCH_SERVER_DIR, pipewire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
+  if (!server->Ready()) return 0;
   const PulseDaemon& daemon = *server;
   std::printf("a window of %.0f s for each program\n", seconds);
   std::printf("on this machine a thread that does nothing but wake 50 times a second costs %.2f %% of a core\n",
@@ -268,8 +253,7 @@ int main(int argc, char** argv) {
   }
   const std::string wav = data + "/zvuky/kim_ok.wav";
   const std::vector<float> sound = tlb::testing::LoadWavAt44k(wav);
-  float soundPeak = 0;
-  for (float x : sound) soundPeak = std::max(soundPeak, std::fabs(x));
+  const float soundPeak = tlb::testing::Peak(sound);
   const long soundOnset = tlb::testing::FindOnset(sound, 0, soundPeak / 4);
   const double soundSeconds = double(sound.size()) / MonitorRecorder::kRate;
   const double quiet = double(kSoundOutputQuietCloseUs) / 1e6 + 1.0;
@@ -286,10 +270,10 @@ int main(int argc, char** argv) {
   monitor.Stop();
   SetBackend(nullptr);
   auto report = [](const char* what, const std::vector<double>& v, double target) {
-    std::printf("%-46s median %6.1f ms  largest %6.1f ms (target <= %.0f ms)  all:", what, Median(v),
-                *std::max_element(v.begin(), v.end()), target);
+    std::printf("%-46s median %6.1f ms  largest %6.1f ms (target <= %.0f ms)  all:", what,
+                tlb::bench::MedianHeard(v), tlb::bench::Worst(v), target);
     for (double x : v) std::printf(" %.1f", x);
-    std::printf("%s\n", std::find(v.begin(), v.end(), -1.0) != v.end() ? "  (-1: not heard)" : "");
+    std::printf("%s\n", tlb::bench::NotHeardCount(v) > 0 ? "  (-1: not heard; the median is of those heard)" : "");
   };
   report("play to first sample after a quiet spell", afterQuiet, 50);
   report("play to first sample right after a sound", afterSound, 50);

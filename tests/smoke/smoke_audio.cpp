@@ -193,11 +193,11 @@ void WithoutASoundDevice(const std::string& scratch, tlb::smoke::SmokeChecks& ex
     if (*when) CreateSdlAudioDevice().reset();
     auto wave = device->OpenWave(std::make_shared<const WaveData>(ReadWav(bytes.data(), bytes.size())));
     const testing::StallWatch stalls(10'000);
-    const int64_t startUs = testing::StallWatch::NowUs();
+    const int64_t startUs = testing::MonotonicUs();
     wave->Play();
-    while (wave->Playing() && testing::StallWatch::NowUs() < startUs + 3'000'000)
+    while (wave->Playing() && testing::MonotonicUs() < startUs + 3'000'000)
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const int64_t endUs = testing::StallWatch::NowUs();
+    const int64_t endUs = testing::MonotonicUs();
     const double took = double(endUs - startUs) / 1e6;
     const double stopped = double(stalls.LongestWithin(startUs, endUs)) / 1e6;
     std::printf("no device: a 0.7 s sound ended after %.3f s%s (the machine stopped for %.3f s at most)\n", took, when,

@@ -28,8 +28,6 @@ using tlb::testing::PulseDaemon;
 
 namespace {
 
-constexpr int kSkip = 77;
-
 // 50 ms of a 1 kHz tone, mono at 22.05 kHz.
 std::shared_ptr<const WaveData> Tone() {
   auto wave = std::make_shared<WaveData>();
@@ -50,13 +48,9 @@ int main(int argc, char** argv) {
   // Each line as it comes: the leak checker ends the process without flushing.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const int rounds = std::atoi(argv[2]);
-  PulseDaemon daemon(argv[1]);
-  if (!daemon.Ready()) {
-    std::printf("no sound server can be started here, so nothing is checked: %s\n", daemon.Why().c_str());
-    if (!daemon.Dir().empty()) std::filesystem::remove_all(daemon.Dir());
-    return kSkip;
-  }
-  daemon.Env().Apply();
+  std::unique_ptr<PulseDaemon> server = tlb::testing::StartServer(argv[1], PulseDaemon::Kind::PulseAudio);
+  if (!server->Ready()) return tlb::testing::NotStartedExitCode(*server);
+  PulseDaemon& daemon = *server;
   const auto tone = Tone();
   // A device that stays open, as a program's does: the sound library stays
   // started, and each round's device opens and closes outputs beside it.

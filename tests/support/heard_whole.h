@@ -6,16 +6,14 @@
 // outputs delivered, and each sound in it must last as long as its recording:
 // silence the server inserted when an output fell behind makes it longer, a
 // piece lost makes it shorter.
-#include <sys/types.h>
-
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/pulse_daemon.h"
-#include "tests/support/stall_watch.h"
 
 namespace tlb {
 class AudioDevice;
@@ -23,47 +21,6 @@ class AudioStream;
 }  // namespace tlb
 
 namespace tlb::testing {
-
-// The index of the one stream playing on the server; -1 unless there is exactly one.
-int OnlySinkInput(const PulseEnv& env);
-
-// Records what one stream (a sink input) gives the server, with parec, into a
-// WAV file (16-bit stereo 44.1 kHz).
-class StreamRecorder {
- public:
-  StreamRecorder(const PulseDaemon& daemon, int sinkInput, std::string wavPath);
-  ~StreamRecorder();
-  // False, with the reason, when parec cannot be started.
-  bool Start(std::string& why);
-  // Stops recording; the samples can be read then.
-  void Stop();
-  // The recording, mono, in -1..1.
-  std::vector<float> Samples() const;
-
- private:
-  const PulseDaemon& daemon_;
-  int sinkInput_;
-  std::string wavPath_;
-  pid_t pid_ = -1;
-};
-
-// `mixed` less `part`, `part` moved to where it lines up best with `mixed`: found
-// by correlating `part`'s samples [alignFrom, alignFrom + alignLength), which
-// must hold music alone, with `mixed` near the same place, within `searchSamples`.
-// `shift` is where part's sample 0 falls in `mixed`; false when no place lines up.
-bool Subtract(const std::vector<float>& mixed, const std::vector<float>& part, size_t alignFrom, size_t alignLength,
-              size_t searchSamples, std::vector<float>& rest, long& shift);
-
-// Where a sound lies in `rest` between `from` and `to` and how long it lasts
-// there, against its recording: each span runs from the first to the last
-// sample louder than a thirty-second of that signal's peak.
-struct HeardSpan {
-  long at = -1;          // the sound's first loud sample in `rest`; -1 not found
-  double score = 0;      // its correlation with the recording there
-  double heardMs = 0;    // its span as heard
-  double ownMs = 0;      // its span in the recording
-};
-HeardSpan MeasureSpan(const std::vector<float>& rest, const std::vector<float>& sound, size_t from, size_t to);
 
 // A MIDI song on the device's music output, started again whenever it ends.
 class LoopingMusic {

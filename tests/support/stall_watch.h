@@ -16,17 +16,19 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/monotonic_clock.h"
+
 namespace tlb::testing {
 
 class StallWatch {
  public:
-  // Times are microseconds of the monotonic clock (MonotonicUs).
+  // Times are microseconds of MonotonicUs().
   explicit StallWatch(int64_t minUs) : minUs_(minUs) {
     thread_ = std::thread([this] {
-      int64_t before = NowUs();
+      int64_t before = MonotonicUs();
       while (!stop_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const int64_t now = NowUs();
+        const int64_t now = MonotonicUs();
         if (now - before - 1000 >= minUs_) {
           std::lock_guard<std::mutex> g(lock_);
           stalls_.push_back({before + 1000, now});
@@ -59,12 +61,6 @@ class StallWatch {
   int Count() const {
     std::lock_guard<std::mutex> g(lock_);
     return int(stalls_.size());
-  }
-
-  static int64_t NowUs() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
   }
 
  private:
