@@ -1,0 +1,164 @@
+#include "platform/backend/sdl/sdl_output.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tlb {
+
+OutputKind CurrentOutputKind() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const std::string name = driver ? driver : "";
+  if (name == "pulseaudio" || name == "pipewire") return OutputKind::SoundServer;
+  if (name == "jack") return OutputKind::Jack;
+  if (name == "dummy") return OutputKind::Null;
+  if (name == "disk") return OutputKind::File;
+  return OutputKind::Card;
+}
+
+int64_t MsFrames(double ms, int rate) { return int64_t(ms * rate / 1000.0); }
+
+int64_t ServerSinkFrames(int blockFrames, int rate) {
+  return std::max(int64_t(blockFrames) / 2 - MsFrames(20, rate), MsFrames(1.5, rate));
+}
+
+int64_t ServerLatencyFrames(int blockFrames, int64_t sinkFrames, int rate) {
+  return int64_t(blockFrames) / 2 + sinkFrames + MsFrames(5, rate);
+}
+
+int64_t NowUs() {
+  static const double ticksPerUs = double(SDL_GetPerformanceFrequency()) / 1e6;
+  return int64_t(double(SDL_GetPerformanceCounter()) / ticksPerUs);
+}
+
+// ---- OutputFeed ----
+
+OutputFeed::OutputFeed(OutputKind kind, std::function<void()> onLost) : kind_(kind), onLost_(std::move(onLost)) {}
+
+void OutputFeed::SetMixer(std::shared_ptr<Mixer> mixer) {
+  mixer_ = std::move(mixer);
+  if (kind_ == OutputKind::Null || kind_ == OutputKind::File) StartPacing();
+}
+
+OutputFeed::~OutputFeed() {
+  Release();
+  // Closing waits for SDL's thread to end, and a frozen server can hold it.
+  if (id_) SDL_CloseAudioDevice(id_);
+  if (unheard_.joinable()) unheard_.join();
+}
+
+SDL_AudioDeviceID OutputFeed::Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges) {
+  want.callback = Callback;
+  want.userdata = this;
+  id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowedChanges);
+  if (!id_) return 0;
+  // A stall counts from the opening.
+  lastBlockUs_ = NowUs();
+  // The file output is a recording of what would be heard: it must go on
+  // taking silence in real time, or the pauses between sounds would be
+  // missing from it.
+  idleWait_ = kind_ != OutputKind::File;
+  return id_;
+}
+
+void OutputFeed::RunUnheard(int blockFrames) {
+  StartPacing();
+  unheard_ = std::thread([this, blockFrames] {
+    std::vector<int16_t> block(size_t(blockFrames) * 2);
+    while (!released_) Callback(this, reinterpret_cast<Uint8*>(block.data()), int(block.size() * 2));
+  });
+}
+
+void OutputFeed::Release() {
+  released_ = true;
+  if (mixer_) mixer_->WakeWaiting();
+}
+
+void OutputFeed::StartPacing() {
+  pacer_ = std::make_unique<OutputPacer>(mixer_->SampleRate(), OutputPacer::kMaxLateUs, OutputPacer::kSlackUs);
+}
+
+void OutputFeed::Callback(void* user, Uint8* stream, int len) {
+  auto* self = static_cast<OutputFeed*>(user);
+  const int frames = len / 4;
+  // Let go: the voices belong to the next output now, or to none.
+  if (self->released_) {
+    std::memset(stream, 0, size_t(len));
+    return;
+  }
+  self->lastBlockUs_ = NowUs();
+  // A lost device may still call for blocks, and they go nowhere: the keeper is
+  // told and moves the output on.
+  if (self->id_ && SDL_GetAudioDeviceStatus(self->id_) == SDL_AUDIO_STOPPED && !self->lost_.exchange(true) &&
+      self->onLost_)
+    self->onLost_();
+  // With nothing to play the device's thread sleeps here instead of mixing
+  // silence every block; the next Play wakes it, and its block goes out at once.
+  const bool waited = self->idleWait_ && self->mixer_->WaitWhileSilent(self->released_);
+  if (self->released_) {
+    std::memset(stream, 0, size_t(len));
+    return;
+  }
+  if (self->pacer_) {
+    const uint64_t plays = self->mixer_->PlayCount();
+    if (waited) self->pacer_->Restart();
+    else if (plays != self->playCount_) self->pacer_->StartAgainIfBehind(NowUs());
+    self->playCount_ = plays;
+    const int64_t wait = self->pacer_->WaitUs(NowUs(), frames);
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+  }
+  self->lastBlockUs_ = NowUs();
+  self->mixer_->Mix(reinterpret_cast<int16_t*>(stream), frames, NowUs());
+}
+
+// ---- SdlOutput ----
+
+SdlOutput::SdlOutput(OutputKind kind, int blockFrames, int rate) : kind_(kind), blockFrames_(blockFrames) {
+  if (rate > 0) mixer_ = std::make_shared<Mixer>(rate);
+}
+
+SdlOutput::~SdlOutput() { Close(); }
+
+bool SdlOutput::OpenDevice(int rate) {
+  SDL_AudioSpec want{}, have{};
+  want.freq = mixer_ ? mixer_->SampleRate() : rate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = Uint16(BlockFrames());
+  auto feed = std::make_unique<OutputFeed>(kind_, onLost_);
+  if (!feed->Open(want, have, mixer_ ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)) return false;
+  if (!mixer_) {
+    mixer_ = std::make_shared<Mixer>(have.freq);
+    blockFrames_ = have.samples;
+  }
+  TakeFeed();
+  mixer_->Reopened(NowUs());
+  // The device is paused until Start: no block is asked for before it has its mixer.
+  feed->SetMixer(mixer_);
+  feed_ = std::move(feed);
+  return true;
+}
+
+std::unique_ptr<OutputFeed> SdlOutput::PlayUnheard() {
+  if (Unheard()) return nullptr;
+  std::unique_ptr<OutputFeed> left = TakeFeed();
+  mixer_->Reopened(NowUs());
+  feed_ = std::make_unique<OutputFeed>(kind_, onLost_);
+  feed_->SetMixer(mixer_);
+  feed_->RunUnheard(BlockFrames());
+  return left;
+}
+
+std::unique_ptr<OutputFeed> SdlOutput::TakeFeed() {
+  if (feed_) feed_->Release();
+  return std::move(feed_);
+}
+
+bool SdlOutput::Stalled(int64_t nowUs, int64_t sinceUs, int64_t stallUs) const {
+  if (!OnDevice() || !Sounding()) return false;
+  return nowUs - std::max(sinceUs, feed_->LastBlockUs()) > stallUs;
+}
+
+}  // namespace tlb
