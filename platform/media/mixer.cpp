@@ -327,6 +327,17 @@ void Mixer::Reopened(int64_t nowUs) {
   shared_->clock.Restart();
 }
 
+void Mixer::TakeBackUnheard(int64_t nowUs) {
+  std::lock_guard<std::mutex> g(shared_->lock);
+  for (MixerVoice* v : shared_->voices) {
+    if (!v->playing_) continue;
+    const int64_t heard = v->HeardLocked(nowUs);
+    v->source_->Seek(heard);
+    v->ForgetBlocks();
+    v->startFrame_ = heard;
+  }
+}
+
 int64_t Mixer::QuietSinceUs() const {
   std::lock_guard<std::mutex> g(shared_->lock);
   return shared_->Silent() ? shared_->lastSoundUs : -1;

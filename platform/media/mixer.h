@@ -181,6 +181,10 @@ class Mixer {
   // held sound (or of Reopened, or 0 when no block has); -1 while a voice
   // plays or fades out, so that the output is in use.
   int64_t QuietSinceUs() const;
+  // The device was lost: the blocks it took after the frame heard at `nowUs`
+  // were never heard, so every playing voice goes back to that frame and
+  // plays them again on the next output. The positions do not move.
+  void TakeBackUnheard(int64_t nowUs);
   // For an output about to close: when nothing has sounded for `quietUs` at
   // `nowUs`, holds every voice where it stands until Reopened, so that a voice
   // played meanwhile is mixed from its first frame on the output that opens

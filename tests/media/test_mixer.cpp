@@ -327,6 +327,29 @@ TEST(Mixer, AVoicePlayedWhileTheOutputClosesStartsWholeOnTheNextOne) {
   EXPECT_EQ(next->Frame(), 10);
 }
 
+// A device found lost took blocks that were never heard: the voices go back to
+// the frame heard then and play those again on the next output, their
+// positions standing where they were.
+TEST(Mixer, AVoiceTakesBackWhatALostDeviceNeverPlayed) {
+  Mixer mixer(1000);
+  mixer.SetLatencyFrames(20);
+  auto v = mixer.Add(Constant(1000, 100));
+  auto idle = mixer.Add(Constant(1000, 100));
+  std::vector<int16_t> out(20);
+  v->Play();
+  for (int64_t t = 0; t < 40; t += 10) mixer.Mix(out.data(), 10, t * 1000);  // 40 frames handed
+  ASSERT_EQ(v->Frame(), 40);
+  const int64_t heard = v->HeardFrame(45'000);
+  EXPECT_EQ(heard, 25) << "20 frames of latency";
+  mixer.TakeBackUnheard(45'000);
+  EXPECT_EQ(v->Frame(), heard) << "the unheard frames are mixed again";
+  EXPECT_EQ(v->HeardFrame(45'000), heard) << "the position stands";
+  EXPECT_EQ(idle->Frame(), 0) << "a voice not playing stays";
+  mixer.Reopened(50'000);
+  mixer.Mix(out.data(), 10, 50'000);
+  EXPECT_EQ(v->Frame(), heard + 10);
+}
+
 double Energy(const std::vector<float>& samples, size_t from, size_t to) {
   double e = 0;
   for (size_t i = from; i < to; ++i) e += double(samples[i]) * samples[i];

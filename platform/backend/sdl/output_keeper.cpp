@@ -86,13 +86,15 @@ void DeviceCloser::JoinClosed() {
 
 bool DeviceCloser::Finish(int64_t deadlineUs) {
   {
+    // Those given up before are waited for no more.
     std::unique_lock<std::mutex> g(state_->lock);
-    while (state_->closing > 0 && NowUs() < deadlineUs)
+    while (state_->closing > givenUp_ && NowUs() < deadlineUs)
       state_->closed.wait_for(g, std::chrono::microseconds(std::max<int64_t>(1, deadlineUs - NowUs())));
   }
   JoinClosed();
   if (closing_.empty()) return true;
   for (Closing& c : closing_) c.thread.detach();
+  givenUp_ += int(closing_.size());
   closing_.clear();
   GiveUp(nullptr);
   return false;
@@ -206,7 +208,7 @@ bool OutputKeeper::MoveLostOutputsOn(int64_t nowUs, int64_t watchSinceUs) {
     const int64_t stallUs = std::max(kStallUs, 4 * output->BlockUs());
     if (!output->TakeLost() && !output->Stalled(nowUs, watchSinceUs, stallUs)) continue;
     lostSaid("The sound output was lost: the program goes on without sound and opens it again as soon as it can.\n");
-    closer_.Close(output->PlayUnheard());
+    closer_.Close(output->MoveOnFromLostDevice());
     moved = true;
   }
   return moved;

@@ -58,6 +58,7 @@ class DeviceCloser {
   void JoinClosed();
   std::shared_ptr<State> state_;
   std::vector<Closing> closing_;
+  int givenUp_ = 0;
 };
 
 class OutputKeeper : public std::enable_shared_from_this<OutputKeeper> {

@@ -74,8 +74,10 @@ constexpr int kMusicBlockFrames = 2048;
 // only some 14 times a second.
 constexpr int kLongBlockFrames = 8192;
 constexpr int kRate = 44100;
-// At exit the keeper is waited for this long, and the devices as long again.
-constexpr int64_t kExitWaitUs = 1'000'000;
+// At exit the keeper is waited for up to a second, and the devices to close up
+// to half a second more: a device that answers closes in two of its blocks.
+constexpr int64_t kExitKeeperUs = 1'000'000;
+constexpr int64_t kExitCloseUs = 1'500'000;
 
 // Frames from handing a block to its being heard on the outputs that stay open
 // (a sound server's outputs count theirs in the keeper, which knows the
@@ -122,7 +124,7 @@ class SdlAudioDevice : public AudioDevice {
   ~SdlAudioDevice() override {
     DropEffect();
     const int64_t start = NowUs();
-    if (keeper_ && !keeper_->Finish(start + kExitWaitUs, start + 2 * kExitWaitUs)) {
+    if (keeper_ && !keeper_->Finish(start + kExitKeeperUs, start + kExitCloseUs)) {
       // The keeper's thread is stuck in SDL: it and all it touches stay.
       GiveUp(keeper_);
       GiveUp(std::shared_ptr<SdlOutput>(std::move(quick_)));

@@ -90,10 +90,12 @@ void OutputFeed::Callback(void* user, Uint8* stream, int len) {
   }
   self->lastBlockUs_ = NowUs();
   // A lost device may still call for blocks, and they go nowhere: the keeper is
-  // told and moves the output on.
-  if (self->id_ && SDL_GetAudioDeviceStatus(self->id_) == SDL_AUDIO_STOPPED && !self->lost_.exchange(true) &&
-      self->onLost_)
-    self->onLost_();
+  // told and moves the output on, and the voices stay for the next device.
+  if (self->id_ && SDL_GetAudioDeviceStatus(self->id_) == SDL_AUDIO_STOPPED) {
+    if (!self->lost_.exchange(true) && self->onLost_) self->onLost_();
+    std::memset(stream, 0, size_t(len));
+    return;
+  }
   // With nothing to play the device's thread sleeps here instead of mixing
   // silence every block; the next Play wakes it, and its block goes out at once.
   const bool waited = self->idleWait_ && self->mixer_->WaitWhileSilent(self->released_);
@@ -109,8 +111,12 @@ void OutputFeed::Callback(void* user, Uint8* stream, int len) {
     const int64_t wait = self->pacer_->WaitUs(NowUs(), frames);
     if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
   }
+  // A block that takes long to mix (a synthesiser loading its sounds) is no stall.
   self->lastBlockUs_ = NowUs();
+  self->mixing_ = true;
   self->mixer_->Mix(reinterpret_cast<int16_t*>(stream), frames, NowUs());
+  self->mixing_ = false;
+  self->lastBlockUs_ = NowUs();
 }
 
 // ---- SdlOutput ----
@@ -141,6 +147,13 @@ bool SdlOutput::OpenDevice(int rate) {
   return true;
 }
 
+std::unique_ptr<OutputFeed> SdlOutput::MoveOnFromLostDevice() {
+  std::unique_ptr<OutputFeed> left = TakeFeed();
+  mixer_->TakeBackUnheard(NowUs());
+  PlayUnheard();  // nothing left to hand back
+  return left;
+}
+
 std::unique_ptr<OutputFeed> SdlOutput::PlayUnheard() {
   if (Unheard()) return nullptr;
   std::unique_ptr<OutputFeed> left = TakeFeed();
@@ -158,7 +171,7 @@ std::unique_ptr<OutputFeed> SdlOutput::TakeFeed() {
 
 bool SdlOutput::Stalled(int64_t nowUs, int64_t sinceUs, int64_t stallUs) const {
   if (!OnDevice() || !Sounding()) return false;
-  return nowUs - std::max(sinceUs, feed_->LastBlockUs()) > stallUs;
+  return !feed_->Mixing() && nowUs - std::max(sinceUs, feed_->LastBlockUs()) > stallUs;
 }
 
 }  // namespace tlb

@@ -65,6 +65,8 @@ class OutputFeed {
   bool TakeLost() { return lost_.exchange(false); }
   // When a block was last asked for; 0 before the first.
   int64_t LastBlockUs() const { return lastBlockUs_.load(); }
+  // True while the callback mixes a block.
+  bool Mixing() const { return mixing_.load(); }
 
  private:
   static void Callback(void* user, Uint8* stream, int len);
@@ -81,6 +83,7 @@ class OutputFeed {
   std::atomic<bool> released_{false};
   std::atomic<bool> lost_{false};
   std::atomic<int64_t> lastBlockUs_{0};
+  std::atomic<bool> mixing_{false};
   std::thread unheard_;
 };
 
@@ -106,6 +109,9 @@ class SdlOutput {
   // already and whose device would not open, or was lost. The device it
   // leaves is handed back, to be closed apart (see TakeFeed).
   std::unique_ptr<OutputFeed> PlayUnheard();
+  // The same for an output whose device was lost: what the device took and
+  // never played is played again, unheard or on the next device.
+  std::unique_ptr<OutputFeed> MoveOnFromLostDevice();
   // Stops mixing and hands back what mixed: it no longer touches the voices,
   // and destroying it closes its device (which may take a while). The mixer
   // stays for the streams still holding voices.
