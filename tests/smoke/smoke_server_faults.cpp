@@ -244,6 +244,9 @@ int FrozenAtExit(PulseDaemon& daemon, const std::string& program, tlb::smoke::Sm
                 (long long)frozenMs, music ? "played" : "did not play", ended ? "ended" : "was killed", endedS,
                 said.c_str());
     expect("the program's music plays on the server", music);
+    // Frozen and asked to end at once, nothing was lost before: a new stream
+    // that waits for its server is no stall.
+    if (frozenMs == 0) expect("no output was lost before the freeze", said.find("lost") == std::string::npos);
     expect("asked to end while the server is frozen, the program ends within 3 s",
            ended && endedS <= 3 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }

@@ -16,10 +16,12 @@ constexpr int64_t kRetryUs = 1'000'000;
 // A device that asks for no block for this long, or four of its blocks if
 // longer, while it has something to play, is lost: a server asks for a block
 // at least every one, and a busy machine may hold it a few hundred
-// milliseconds.
+// milliseconds (a new stream waits longer: see SdlOutput::Stalled). The
+// keeper looks when a stall would be due, about once a second while
+// something plays.
 constexpr int64_t kStallUs = 1'000'000;
-// How often a device is looked at for a stall while something plays on it.
-constexpr int64_t kStallCheckUs = 500'000;
+
+int64_t StallUs(const SdlOutput& output) { return std::max(kStallUs, 4 * output.BlockUs()); }
 
 std::mutex givenUpLock;
 std::atomic<bool> givenUp{false};
@@ -205,8 +207,7 @@ bool OutputKeeper::AnySoundingOnDevice() const {
 bool OutputKeeper::MoveLostOutputsOn(int64_t nowUs, int64_t watchSinceUs) {
   bool moved = false;
   for (SdlOutput* output : Outputs()) {
-    const int64_t stallUs = std::max(kStallUs, 4 * output->BlockUs());
-    if (!output->TakeLost() && !output->Stalled(nowUs, watchSinceUs, stallUs)) continue;
+    if (!output->TakeLost() && !output->Stalled(nowUs, watchSinceUs, StallUs(*output))) continue;
     lostSaid("The sound output was lost: the program goes on without sound and opens it again as soon as it can.\n");
     closer_.Close(output->MoveOnFromLostDevice());
     moved = true;
@@ -284,9 +285,12 @@ void OutputKeeper::Run() {
     watching_ = sounding;
     // Anything that changed is looked at again at once (when to close, what to retry).
     if (changed || woken_ || quickWanted_ || retryWanted_) continue;
-    // Sleeps until the next retry, close or look for a stall; with every
-    // output on its device and nothing playing, until woken.
-    const int64_t untilUs = std::min({closeAtUs, retryAtUs, watching_ ? NowUs() + kStallCheckUs : INT64_MAX});
+    // Sleeps until the next retry, close or stall due; with every output on
+    // its device and nothing playing, until woken.
+    int64_t stallDueUs = INT64_MAX;
+    for (SdlOutput* output : Outputs())
+      stallDueUs = std::min(stallDueUs, output->StallDueUs(NowUs(), watchSinceUs_, StallUs(*output)));
+    const int64_t untilUs = std::min({closeAtUs, retryAtUs, stallDueUs});
     if (untilUs == INT64_MAX) wake_.wait(g);
     else wake_.wait_for(g, std::chrono::microseconds(std::max<int64_t>(0, untilUs - NowUs())));
   }

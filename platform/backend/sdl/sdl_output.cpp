@@ -56,6 +56,7 @@ SDL_AudioDeviceID OutputFeed::Open(SDL_AudioSpec want, SDL_AudioSpec& have, int 
   if (!id_) return 0;
   // A stall counts from the opening.
   lastBlockUs_ = NowUs();
+  blocksSinceStart_ = 0;
   // The file output is a recording of what would be heard: it must go on
   // taking silence in real time, or the pauses between sounds would be
   // missing from it.
@@ -67,7 +68,7 @@ void OutputFeed::RunUnheard(int blockFrames) {
   StartPacing();
   unheard_ = std::thread([this, blockFrames] {
     std::vector<int16_t> block(size_t(blockFrames) * 2);
-    while (!released_) Callback(this, reinterpret_cast<Uint8*>(block.data()), int(block.size() * 2));
+    while (!released_) FillBlock(block.data(), blockFrames);
   });
 }
 
@@ -81,42 +82,49 @@ void OutputFeed::StartPacing() {
 }
 
 void OutputFeed::Callback(void* user, Uint8* stream, int len) {
-  auto* self = static_cast<OutputFeed*>(user);
-  const int frames = len / 4;
-  // Let go: the voices belong to the next output now, or to none.
-  if (self->released_) {
-    std::memset(stream, 0, size_t(len));
-    return;
-  }
-  self->lastBlockUs_ = NowUs();
-  // A lost device may still call for blocks, and they go nowhere: the keeper is
-  // told and moves the output on, and the voices stay for the next device.
-  if (self->id_ && SDL_GetAudioDeviceStatus(self->id_) == SDL_AUDIO_STOPPED) {
-    if (!self->lost_.exchange(true) && self->onLost_) self->onLost_();
-    std::memset(stream, 0, size_t(len));
+  static_cast<OutputFeed*>(user)->FillBlock(reinterpret_cast<int16_t*>(stream), len / 4);
+}
+
+void OutputFeed::FillBlock(int16_t* block, int frames) {
+  lastBlockUs_ = NowUs();
+  // Let go, or lost: the voices belong to the next output.
+  if (released_ || TellIfLost()) {
+    std::memset(block, 0, size_t(frames) * 4);
     return;
   }
   // With nothing to play the device's thread sleeps here instead of mixing
   // silence every block; the next Play wakes it, and its block goes out at once.
-  const bool waited = self->idleWait_ && self->mixer_->WaitWhileSilent(self->released_);
-  if (self->released_) {
-    std::memset(stream, 0, size_t(len));
+  const bool waited = idleWait_ && mixer_->WaitWhileSilent(released_);
+  if (waited) blocksSinceStart_ = 0;
+  if (released_) {
+    std::memset(block, 0, size_t(frames) * 4);
     return;
   }
-  if (self->pacer_) {
-    const uint64_t plays = self->mixer_->PlayCount();
-    if (waited) self->pacer_->Restart();
-    else if (plays != self->playCount_) self->pacer_->StartAgainIfBehind(NowUs());
-    self->playCount_ = plays;
-    const int64_t wait = self->pacer_->WaitUs(NowUs(), frames);
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
-  }
+  if (pacer_) Pace(waited, frames);
   // A block that takes long to mix (a synthesiser loading its sounds) is no stall.
-  self->lastBlockUs_ = NowUs();
-  self->mixing_ = true;
-  self->mixer_->Mix(reinterpret_cast<int16_t*>(stream), frames, NowUs());
-  self->mixing_ = false;
-  self->lastBlockUs_ = NowUs();
+  lastBlockUs_ = NowUs();
+  mixing_ = true;
+  mixer_->Mix(block, frames, NowUs());
+  mixing_ = false;
+  lastBlockUs_ = NowUs();
+  ++blocksSinceStart_;
+}
+
+bool OutputFeed::TellIfLost() {
+  // A lost device may still call for blocks, and they go nowhere: the keeper
+  // is told and moves the output on.
+  if (!id_ || SDL_GetAudioDeviceStatus(id_) != SDL_AUDIO_STOPPED) return false;
+  if (!lost_.exchange(true) && onLost_) onLost_();
+  return true;
+}
+
+void OutputFeed::Pace(bool waited, int frames) {
+  const uint64_t plays = mixer_->PlayCount();
+  if (waited) pacer_->Restart();
+  else if (plays != playCount_) pacer_->StartAgainIfBehind(NowUs());
+  playCount_ = plays;
+  const int64_t wait = pacer_->WaitUs(NowUs(), frames);
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
 }
 
 // ---- SdlOutput ----
@@ -169,9 +177,13 @@ std::unique_ptr<OutputFeed> SdlOutput::TakeFeed() {
   return std::move(feed_);
 }
 
-bool SdlOutput::Stalled(int64_t nowUs, int64_t sinceUs, int64_t stallUs) const {
-  if (!OnDevice() || !Sounding()) return false;
-  return !feed_->Mixing() && nowUs - std::max(sinceUs, feed_->LastBlockUs()) > stallUs;
+int64_t SdlOutput::StallDueUs(int64_t nowUs, int64_t sinceUs, int64_t stallUs) const {
+  if (!OnDevice() || !Sounding()) return INT64_MAX;
+  // A server may ask for a new stream's first blocks at once and for the next
+  // only when its sink, idle until then, has rendered what it holds.
+  if (feed_->BlocksSinceStart() < kSteadyBlocks) stallUs *= 3;
+  if (feed_->Mixing()) return nowUs + stallUs;
+  return std::max(sinceUs, feed_->LastBlockUs()) + stallUs;
 }
 
 }  // namespace tlb

@@ -67,9 +67,16 @@ class OutputFeed {
   int64_t LastBlockUs() const { return lastBlockUs_.load(); }
   // True while the callback mixes a block.
   bool Mixing() const { return mixing_.load(); }
+  // Blocks mixed since it opened or last waited for a sound.
+  int BlocksSinceStart() const { return blocksSinceStart_.load(); }
 
  private:
   static void Callback(void* user, Uint8* stream, int len);
+  void FillBlock(int16_t* block, int frames);
+  // True when SDL reports the device gone, telling the keeper the first time.
+  bool TellIfLost();
+  // Waits until the block is due, on an output without a clock of its own.
+  void Pace(bool waited, int frames);
   void StartPacing();
 
   std::shared_ptr<Mixer> mixer_;
@@ -84,11 +91,14 @@ class OutputFeed {
   std::atomic<bool> lost_{false};
   std::atomic<int64_t> lastBlockUs_{0};
   std::atomic<bool> mixing_{false};
+  std::atomic<int> blocksSinceStart_{0};
   std::thread unheard_;
 };
 
 class SdlOutput {
  public:
+  static constexpr int kSteadyBlocks = 4;
+
   // `rate` > 0 makes the mixer at once, for an output that opens later.
   SdlOutput(OutputKind kind, int blockFrames, int rate = 0);
   ~SdlOutput();
@@ -125,10 +135,14 @@ class SdlOutput {
   // True once after the device was reported gone.
   bool TakeLost() { return OnDevice() && feed_->TakeLost(); }
   // True when the device has something to play and has asked for no block
-  // since `sinceUs` (or its last block, if later) for longer than `stallUs`:
-  // a driver that calls for blocks only when its server asks for them never
+  // since `sinceUs` (or its last block, if later) for longer than `stallUs`,
+  // three times that until it has taken kSteadyBlocks since it started: a
+  // driver that calls for blocks only when its server asks for them never
   // reports a server gone.
-  bool Stalled(int64_t nowUs, int64_t sinceUs, int64_t stallUs) const;
+  bool Stalled(int64_t nowUs, int64_t sinceUs, int64_t stallUs) const { return nowUs >= StallDueUs(nowUs, sinceUs, stallUs); }
+  // When it would be stalled should no block be asked for till then; never
+  // while it has nothing to play or is not on a device.
+  int64_t StallDueUs(int64_t nowUs, int64_t sinceUs, int64_t stallUs) const;
   // A voice plays or fades out on it.
   bool Sounding() const { return mixer_->QuietSinceUs() < 0; }
   Mixer& mixer() { return *mixer_; }
