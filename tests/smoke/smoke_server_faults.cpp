@@ -253,15 +253,24 @@ int FrozenAtExit(PulseDaemon& daemon, const std::string& program, tlb::smoke::Sm
   return 0;
 }
 
-int PlayAsQuickCloses(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
+// The program's audio device on the server through SDL's PulseAudio driver; null, said why, when it does not open.
+std::unique_ptr<AudioDevice> OpenOnPulseAudio(const PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
   daemon.Env().Apply();
   setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
   std::unique_ptr<AudioDevice> device = CreateSdlAudioDevice();
-  expect("the device opens on the server", device && device->Audible());
-  if (!device || !device->Audible()) return 1;
-  // A few milliseconds of latency: only to time how soon a sound starts.
+  const bool audible = device && device->Audible();
+  expect("the device opens on the server", audible);
+  return audible ? std::move(device) : nullptr;
+}
+
+int PlayAsQuickCloses(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
+  // A few milliseconds of latency: only to time how soon a sound starts. It
+  // starts first: SDL's PulseAudio driver loses a request it makes as it starts
+  // when the sink changes meanwhile, which the leak checker reports.
   MonitorRecorder monitor(daemon, 5, daemon.Dir() + "/monitor-closing.raw");
   if (!StartMonitor(monitor, true)) return 1;
+  std::unique_ptr<AudioDevice> device = OpenOnPulseAudio(daemon, expect);
+  if (!device) return 1;
   auto stream = device->OpenWave(Noise(300), /*quickStart=*/true);
   // At the close decision, and at moments of the close that follows (SDL's
   // thread takes two quick blocks, 186 ms, to end).
@@ -289,11 +298,8 @@ int PlayAsQuickCloses(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
 }
 
 int SoundAfterRestart(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
-  daemon.Env().Apply();
-  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-  std::unique_ptr<AudioDevice> device = CreateSdlAudioDevice();
-  expect("the device opens on the server", device && device->Audible());
-  if (!device || !device->Audible()) return 1;
+  std::unique_ptr<AudioDevice> device = OpenOnPulseAudio(daemon, expect);
+  if (!device) return 1;
   const auto noise = Noise(3000);
   const std::vector<float> noiseSamples = AsFloats(*noise);
   auto restart = [&](const char* when) {

@@ -238,6 +238,27 @@ void OutputKeeper::Reopen(SdlOutput& output) {
   }
 }
 
+OutputKeeper::QuickPlan OutputKeeper::PlanQuick() {
+  QuickPlan plan;
+  if (!quick_) return plan;
+  plan.open = std::exchange(quickWanted_, false) && !quickOpen_;
+  if (!quickOpen_) return plan;
+  const int64_t quietSince = quick_->mixer().QuietSinceUs();
+  if (quick_->mixer().HoldIfQuiet(kSoundOutputQuietCloseUs, NowUs())) {
+    plan.close = true;
+    quickOpen_ = false;
+  } else {
+    plan.closeAtUs = (quietSince < 0 ? NowUs() : quietSince) + kSoundOutputQuietCloseUs;
+  }
+  return plan;
+}
+
+int64_t OutputKeeper::StallDueUs() const {
+  int64_t due = INT64_MAX;
+  for (SdlOutput* output : Outputs()) due = std::min(due, output->StallDueUs(NowUs(), watchSinceUs_, StallUs(*output)));
+  return due;
+}
+
 void OutputKeeper::Run() {
   int64_t retryAtUs = INT64_MAX;
   std::unique_lock<std::mutex> g(lock_);
@@ -245,36 +266,25 @@ void OutputKeeper::Run() {
     woken_ = false;
     // Whether the quick output opens or closes is settled under the lock, so
     // that a sound played while it closes asks for it again.
-    const bool openQuick = quick_ && std::exchange(quickWanted_, false) && !quickOpen_;
+    const QuickPlan quick = PlanQuick();
     const bool retryNow = std::exchange(retryWanted_, false);
-    bool closeQuick = false;
-    int64_t closeAtUs = INT64_MAX;
-    if (quick_ && quickOpen_) {
-      const int64_t quietSince = quick_->mixer().QuietSinceUs();
-      if (quick_->mixer().HoldIfQuiet(kSoundOutputQuietCloseUs, NowUs())) {
-        closeQuick = true;
-        quickOpen_ = false;
-      } else {
-        closeAtUs = (quietSince < 0 ? NowUs() : quietSince) + kSoundOutputQuietCloseUs;
-      }
-    }
     const int64_t watchSinceUs = watchSinceUs_;
     g.unlock();
-    bool changed = openQuick || closeQuick;
+    bool changed = quick.open || quick.close;
     // A lost output is tried again at once: the server may be back already.
     if (MoveLostOutputsOn(NowUs(), watchSinceUs)) {
       changed = true;
       retryAtUs = NowUs();
     }
     if (retryNow || NowUs() >= retryAtUs) {
-      changed = RetryUnheard(closeQuick) || changed;
+      changed = RetryUnheard(quick.close) || changed;
       retryAtUs = NowUs() + kRetryUs;
     }
-    if (openQuick) Reopen(*quick_);
-    if (closeQuick) closer_.Close(quick_->TakeFeed());
+    if (quick.open) Reopen(*quick_);
+    if (quick.close) closer_.Close(quick_->TakeFeed());
     if (changed && quick_) UpdateServerLatencies();
     g.lock();
-    if (openQuick) quickOpen_ = true;
+    if (quick.open) quickOpen_ = true;
     quickOnDevice_ = quick_ && quick_->OnDevice();
     anyUnheard_ = AnyUnheard();
     if (!anyUnheard_) retryAtUs = INT64_MAX;
@@ -287,10 +297,7 @@ void OutputKeeper::Run() {
     if (changed || woken_ || quickWanted_ || retryWanted_) continue;
     // Sleeps until the next retry, close or stall due; with every output on
     // its device and nothing playing, until woken.
-    int64_t stallDueUs = INT64_MAX;
-    for (SdlOutput* output : Outputs())
-      stallDueUs = std::min(stallDueUs, output->StallDueUs(NowUs(), watchSinceUs_, StallUs(*output)));
-    const int64_t untilUs = std::min({closeAtUs, retryAtUs, stallDueUs});
+    const int64_t untilUs = std::min({quick.closeAtUs, retryAtUs, StallDueUs()});
     if (untilUs == INT64_MAX) wake_.wait(g);
     else wake_.wait_for(g, std::chrono::microseconds(std::max<int64_t>(0, untilUs - NowUs())));
   }

@@ -94,6 +94,16 @@ class OutputKeeper : public std::enable_shared_from_this<OutputKeeper> {
   std::vector<SdlOutput*> Outputs() const;
   void Wake();
   void Run();
+  // What a pass does about the quick output, settled under the lock: open it
+  // (a sound wants it), close it (quiet long enough), or when to look again.
+  struct QuickPlan {
+    bool open = false;
+    bool close = false;
+    int64_t closeAtUs = INT64_MAX;
+  };
+  QuickPlan PlanQuick();
+  // When the first output playing on its device would be stalled.
+  int64_t StallDueUs() const;
   // Moves the outputs whose device was lost or stalled to play unheard; true when any moved.
   bool MoveLostOutputsOn(int64_t nowUs, int64_t watchSinceUs);
   // Tries the device of every output playing unheard again (the quick output
