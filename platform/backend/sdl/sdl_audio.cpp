@@ -74,10 +74,11 @@ constexpr int kMusicBlockFrames = 2048;
 // only some 14 times a second.
 constexpr int kLongBlockFrames = 8192;
 constexpr int kRate = 44100;
-// At exit the keeper is waited for up to a second, and the devices to close up
-// to half a second more: a device that answers closes in two of its blocks.
-constexpr int64_t kExitKeeperUs = 1'000'000;
-constexpr int64_t kExitCloseUs = 1'500'000;
+// At exit the keeper is waited for up to half a second, and the devices to
+// close up to a second in all: a device that answers closes in two of its
+// blocks (0.37 s on a sound server).
+constexpr int64_t kExitKeeperUs = 500'000;
+constexpr int64_t kExitCloseUs = 1'000'000;
 
 // Frames from handing a block to its being heard on the outputs that stay open
 // (a sound server's outputs count theirs in the keeper, which knows the

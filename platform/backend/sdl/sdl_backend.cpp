@@ -243,7 +243,7 @@ SdlBackend::SdlBackend() : native_(std::make_unique<Native>()) {
 }
 
 SdlBackend::~SdlBackend() {
-  // The window closes first: the audio may take up to two seconds to let go of a frozen sound server.
+  // The window closes first: the audio may take up to a second to let go of a frozen sound server.
   native_.reset();
   audio_.reset();
 }
