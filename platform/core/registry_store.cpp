@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "platform/core/registry_cache.h"
 #include "platform/core/registry_damaged.h"
 #include "platform/core/registry_write.h"
+#include "platform/core/say_once.h"
 
 namespace tlb {
 namespace {
@@ -24,21 +24,17 @@ constexpr std::string_view kLockName = "registry.lock";
 // Says once in the process that the registry file cannot be read and is left
 // alone, and why.
 void ReportUnreadable(const std::string& path, const ReadProblem& problem) {
-  static std::atomic<bool> said{false};
-  if (said.exchange(true)) return;
-  std::fprintf(stderr,
-               "The settings file %s cannot be read (%s): it is left as it is, and the program runs on its default "
-               "settings without saving them\n",
-               path.c_str(), problem.notRegularFile ? "it is not a regular file" : std::strerror(problem.error));
+  static SayOnce said;
+  said("The settings file %s cannot be read (%s): it is left as it is, and the program runs on its default "
+       "settings without saving them\n",
+       path.c_str(), problem.notRegularFile ? "it is not a regular file" : std::strerror(problem.error));
 }
 
 // Says once in the process where a damaged file that was replaced is kept.
 void ReportDamagedCopy(const std::string& path, const std::string& copy) {
-  static std::atomic<bool> said{false};
-  if (said.exchange(true)) return;
-  std::fprintf(stderr,
-               "The settings file %s was damaged: it was read as far as it could be, and a copy of it is kept as %s\n",
-               path.c_str(), copy.c_str());
+  static SayOnce said;
+  said("The settings file %s was damaged: it was read as far as it could be, and a copy of it is kept as %s\n",
+       path.c_str(), copy.c_str());
 }
 
 // The file an update writes: the one the registry's path leads to.
@@ -169,12 +165,10 @@ bool RegistryStore::Update(const std::function<void(RegistryData&)>& change) {
   const Outcome outcome = UpdateFile(change);
   if (outcome == Outcome::Failed) {
     const int err = errno;
-    static std::atomic<bool> said{false};
-    if (!said.exchange(true)) {
-      std::fprintf(stderr, "The settings could not be saved in %s: %s\n",
-                   folder_.empty() ? "the configuration folder (no home folder is known)" : FilePath().c_str(),
-                   std::strerror(err));
-    }
+    static SayOnce said;
+    said("The settings could not be saved in %s: %s\n",
+         folder_.empty() ? "the configuration folder (no home folder is known)" : FilePath().c_str(),
+         std::strerror(err));
     errno = err;
   }
   return outcome == Outcome::Written;

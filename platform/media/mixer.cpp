@@ -20,14 +20,12 @@ struct MixerVoice::Shared {
   // program thread frees the finished ones at its next call.
   std::vector<Fading> fading;
   std::vector<std::unique_ptr<SampleSource>> finished;
-  int rate = 44100;
   int64_t framesMixed = 0;
   int fade = 0;            // frames of a fade-out
   // Which output frame is heard; asked under the lock, so mutable for the const readers.
   mutable AudioClock clock{44100};
   // Wakes the device's thread waiting in WaitWhileSilent.
   std::condition_variable sound;
-  bool noWaiting = false;
   bool held = false;        // voices stand still while the output closes (see HoldIfQuiet)
   int waiting = 0;          // threads inside WaitWhileSilent's wait
   int64_t lastSoundUs = 0;  // the caller's time of the last block that held sound
@@ -112,14 +110,18 @@ void MixerVoice::ForgetBlocks() {
   endOut_ = -1;
 }
 
+void MixerVoice::FadeEnded() {
+  source_->Stopped();
+  source_->Seek(resumeFrame_);
+}
+
 void MixerVoice::Play() {
   std::lock_guard<std::mutex> g(shared_->lock);
   if (playing_) return;
   if (fadeLeft_ > 0) {
     // Started again while fading: from where it stopped.
     fadeLeft_ = 0;
-    source_->Stopped();
-    source_->Seek(resumeFrame_);
+    FadeEnded();
   }
   if (source_->Frame() >= source_->LengthFrames()) return;
   playing_ = true;
@@ -137,10 +139,7 @@ void MixerVoice::Pause(int64_t nowUs) {
   playing_ = false;
   ForgetBlocks();
   fadeLeft_ = shared_->fade;
-  if (fadeLeft_ == 0) {
-    source_->Stopped();
-    source_->Seek(resumeFrame_);
-  }
+  if (fadeLeft_ == 0) FadeEnded();
 }
 
 void MixerVoice::SeekFrame(int64_t frame) {
@@ -198,7 +197,6 @@ int64_t MixerVoice::FirstMixedAt() const {
 // ---- Mixer ----
 
 Mixer::Mixer(int sampleRate) : shared_(std::make_shared<MixerVoice::Shared>()), rate_(sampleRate) {
-  shared_->rate = sampleRate;
   shared_->clock = AudioClock(sampleRate);
   // 4 ms: short enough not to be heard as a tail, long enough not to click.
   fade_ = std::max(1, sampleRate * 4 / 1000);
@@ -252,10 +250,7 @@ bool Mixer::MixSounding(float* out, int frames, int64_t nowUs) {
     if (v->fadeLeft_ > 0) {
       sounded = true;
       v->fadeLeft_ = MixFade(*v->source_, v->fadeLeft_, out, frames);
-      if (v->fadeLeft_ == 0) {
-        v->source_->Stopped();
-        v->source_->Seek(v->resumeFrame_);
-      }
+      if (v->fadeLeft_ == 0) v->FadeEnded();
       continue;
     }
     if (!v->playing_) continue;
@@ -303,10 +298,10 @@ void Mixer::Mix(int16_t* out, int frames, int64_t nowUs) {
   }
 }
 
-bool Mixer::WaitWhileSilent() {
+bool Mixer::WaitWhileSilent(const std::atomic<bool>& stop) {
   std::unique_lock<std::mutex> g(shared_->lock);
   MixerVoice::Shared& s = *shared_;
-  auto wake = [&] { return s.noWaiting || (!s.held && !s.Silent()); };
+  auto wake = [&] { return stop.load() || (!s.held && !s.Silent()); };
   if (wake()) return false;
   ++s.waiting;
   s.sound.wait(g, wake);
@@ -315,9 +310,8 @@ bool Mixer::WaitWhileSilent() {
   return true;
 }
 
-void Mixer::StopWaiting() {
+void Mixer::WakeWaiting() {
   std::lock_guard<std::mutex> g(shared_->lock);
-  shared_->noWaiting = true;
   shared_->sound.notify_all();
 }
 
@@ -328,10 +322,20 @@ bool Mixer::DeviceWaiting() const {
 
 void Mixer::Reopened(int64_t nowUs) {
   std::lock_guard<std::mutex> g(shared_->lock);
-  shared_->noWaiting = false;
   shared_->held = false;
   shared_->lastSoundUs = nowUs;
   shared_->clock.Restart();
+}
+
+void Mixer::TakeBackUnheard(int64_t nowUs) {
+  std::lock_guard<std::mutex> g(shared_->lock);
+  for (MixerVoice* v : shared_->voices) {
+    if (!v->playing_) continue;
+    const int64_t heard = v->HeardLocked(nowUs);
+    v->source_->Seek(heard);
+    v->ForgetBlocks();
+    v->startFrame_ = heard;
+  }
 }
 
 int64_t Mixer::QuietSinceUs() const {
@@ -347,7 +351,7 @@ bool Mixer::HoldIfQuiet(int64_t quietUs, int64_t nowUs) {
   return true;
 }
 
-uint64_t Mixer::Plays() const {
+uint64_t Mixer::PlayCount() const {
   std::lock_guard<std::mutex> g(shared_->lock);
   return shared_->plays;
 }

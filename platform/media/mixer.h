@@ -1,5 +1,5 @@
 #pragma once
-// The one mixer of the real audio output: every voice that plays (the PlaySound
+// The mixer of one audio output: every voice that plays on it (the PlaySound
 // channel, the media players' wave streams, the MIDI synthesisers) is added
 // into one stereo buffer. The audio thread calls Mix; the program thread starts,
 // stops and seeks voices. One lock guards the voices; it is held only for the
@@ -13,6 +13,7 @@
 // A voice that stops while it sounds (paused, or destroyed as PlaySound's channel
 // is when the next sound replaces it) fades out over a few milliseconds instead
 // of breaking off, which would click. The fade is not counted in its position.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -126,6 +127,8 @@ class MixerVoice {
   int64_t firstMixedAt_ = -1;
   int64_t HeardLocked(int64_t nowUs) const;
   void ForgetBlocks();
+  // The fade-out is over: the source stops and goes back to where the voice stopped.
+  void FadeEnded();
 };
 
 class Mixer {
@@ -154,29 +157,34 @@ class Mixer {
   int64_t FramesMixed() const;
   // How many times a voice has started playing: an output that paces itself
   // starts its schedule afresh for a new sound rather than catch up on it.
-  uint64_t Plays() const;
+  uint64_t PlayCount() const;
   // The length of a fade-out in frames.
   int FadeFrames() const { return fade_; }
 
   // For the device's thread, before it mixes a block: while no voice plays or
-  // fades out, waits until one is played or StopWaiting is called, so that an
-  // idle output takes no processor time. Returns true when it waited; the
-  // device has then taken no block for a while, and the heard position starts
-  // again from the next block.
-  bool WaitWhileSilent();
-  // Ends the wait and every later one (the device is closing).
-  void StopWaiting();
+  // fades out, waits until one is played or `stop` is set (and WakeWaiting
+  // called), so that an idle output takes no processor time. Returns true when
+  // it waited; the device has then taken no block for a while, and the heard
+  // position starts again from the next block. Each device has its own `stop`:
+  // one that closes is let go while the next one to mix may wait already.
+  bool WaitWhileSilent(const std::atomic<bool>& stop);
+  // Wakes the waiting threads to look at their `stop` again.
+  void WakeWaiting();
   // True while a thread waits in WaitWhileSilent, so that a test can play a
   // voice knowing the device's thread stands still, instead of guessing with a sleep.
   bool DeviceWaiting() const;
-  // The device opens again at `nowUs` (the caller's clock) after StopWaiting:
-  // its thread may wait again, held voices play on, the heard position starts
-  // again from its first block, and the quiet counts from then.
+  // The device opens again at `nowUs` (the caller's clock): held voices play
+  // on, the heard position starts again from its first block, and the quiet
+  // counts from then.
   void Reopened(int64_t nowUs);
   // Since when nothing has sounded: the caller's time of the last block that
   // held sound (or of Reopened, or 0 when no block has); -1 while a voice
   // plays or fades out, so that the output is in use.
   int64_t QuietSinceUs() const;
+  // The device was lost: the blocks it took after the frame heard at `nowUs`
+  // were never heard, so every playing voice goes back to that frame and
+  // plays them again on the next output. The positions do not move.
+  void TakeBackUnheard(int64_t nowUs);
   // For an output about to close: when nothing has sounded for `quietUs` at
   // `nowUs`, holds every voice where it stands until Reopened, so that a voice
   // played meanwhile is mixed from its first frame on the output that opens

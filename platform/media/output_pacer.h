@@ -25,10 +25,8 @@ class OutputPacer {
  public:
   // How far behind its schedule a paced output may fall before the schedule
   // starts again. Up to this, the blocks missed are handed at once and real
-  // time is kept: a virtual machine may stop every process for 20-150 ms a few
-  // times a second, and an output that started its schedule again after each
-  // stop fell up to 12 % behind the clock. Beyond it (a suspended machine, say)
-  // a stall is not made up for at length.
+  // time is kept through the short stops of a virtual machine; beyond it (a
+  // suspended machine, say) a stall is not made up for at length.
   static constexpr int64_t kMaxLateUs = 500'000;
   // How far ahead of its schedule a paced output may take a block: about half
   // a block, a few milliseconds that nobody can hear or see, against a wake-up

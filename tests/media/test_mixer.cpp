@@ -174,7 +174,7 @@ TEST(Mixer, FirstMixedAtTellsWhenAStartedVoiceWasFirstHeard) {
 class DeviceThread {
  public:
   explicit DeviceThread(Mixer& mixer) : mixer_(mixer), thread_([this] {
-    waited_ = mixer_.WaitWhileSilent();
+    waited_ = mixer_.WaitWhileSilent(stop_);
     returned_ = true;
   }) {}
   ~DeviceThread() { Join(); }
@@ -184,6 +184,12 @@ class DeviceThread {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return mixer_.DeviceWaiting();
   }
+  // Lets the thread go, as a device that closes.
+  void Stop() {
+    stop_ = true;
+    mixer_.WakeWaiting();
+  }
+  const std::atomic<bool>& StopFlag() const { return stop_; }
   // Whether WaitWhileSilent waited, once it has returned.
   bool Join() {
     if (thread_.joinable()) thread_.join();
@@ -192,35 +198,44 @@ class DeviceThread {
 
  private:
   Mixer& mixer_;
+  std::atomic<bool> stop_{false};
   std::atomic<bool> returned_{false};
   bool waited_ = false;
   std::thread thread_;
 };
 
 // The device's thread waits while nothing sounds: not while a voice plays or
-// fades out, until a voice is played, and never again once told to stop waiting.
+// fades out, until a voice is played, and never once its device is let go. A
+// device let go as it closes does not let go the next one, waiting beside it.
 TEST(Mixer, TheDeviceWaitsWhileNothingSoundsAndWakesOnPlay) {
   Mixer mixer(1000);  // a 4-frame fade
   auto v = mixer.Add(Constant(1000, 100));
   std::vector<int16_t> out(20);
+  const std::atomic<bool> go{false};
   EXPECT_FALSE(mixer.DeviceWaiting());
-  auto waitFor = [&](auto&& wake) {
+  {
     DeviceThread device(mixer);
     const bool waits = device.Waits();
-    wake();
-    const bool waited = device.Join();
-    EXPECT_TRUE(waits) << "waited";
+    v->Play();
+    EXPECT_TRUE(device.Join() && waits) << "waited until the voice played";
     EXPECT_FALSE(mixer.DeviceWaiting()) << "woken";
-    return waited;
-  };
-  EXPECT_TRUE(waitFor([&] { v->Play(); }));
-  EXPECT_FALSE(mixer.WaitWhileSilent()) << "a voice plays";
+  }
+  EXPECT_FALSE(mixer.WaitWhileSilent(go)) << "a voice plays";
   mixer.Mix(out.data(), 10);
   v->Pause();
-  EXPECT_FALSE(mixer.WaitWhileSilent()) << "the voice fades out";
+  EXPECT_FALSE(mixer.WaitWhileSilent(go)) << "the voice fades out";
   mixer.Mix(out.data(), 10);
-  EXPECT_TRUE(waitFor([&] { mixer.StopWaiting(); }));
-  EXPECT_FALSE(mixer.WaitWhileSilent()) << "stopped waiting for good";
+  {
+    DeviceThread closing(mixer);
+    ASSERT_TRUE(closing.Waits());
+    DeviceThread next(mixer);
+    const std::atomic<bool>& stop = closing.StopFlag();
+    closing.Stop();
+    EXPECT_TRUE(closing.Join()) << "the closing device is let go";
+    EXPECT_TRUE(next.Waits()) << "the next one waits on";
+    EXPECT_FALSE(mixer.WaitWhileSilent(stop)) << "a device let go waits no more";
+    next.Stop();
+  }
 }
 
 // The sound output closes after a quiet: the mixer tells since when nothing
@@ -246,13 +261,11 @@ TEST(Mixer, TellsSinceWhenItIsQuietAndWaitsAgainAfterReopening) {
   mixer.Mix(out.data(), 10, 6'000);  // it ends
   EXPECT_EQ(mixer.QuietSinceUs(), 5'000) << "ended on its own";
 
-  mixer.StopWaiting();
-  EXPECT_FALSE(mixer.WaitWhileSilent()) << "closing";
   mixer.Reopened(9'000);
   EXPECT_EQ(mixer.QuietSinceUs(), 9'000);
   DeviceThread device(mixer);
-  EXPECT_TRUE(device.Waits()) << "waits again once reopened";
-  mixer.StopWaiting();
+  EXPECT_TRUE(device.Waits()) << "the reopened output's thread waits";
+  device.Stop();
   device.Join();
 }
 
@@ -308,11 +321,33 @@ TEST(Mixer, AVoicePlayedWhileTheOutputClosesStartsWholeOnTheNextOne) {
   EXPECT_EQ(out[0], 0) << "nothing goes into the closing output";
   EXPECT_EQ(next->Frame(), 0);
   EXPECT_EQ(mixer.QuietSinceUs(), -1) << "it is wanted";
-  mixer.StopWaiting();
   mixer.Reopened(20'000);
   mixer.Mix(out.data(), 10, 20'000);
   EXPECT_NEAR(out[0], 2000, 1) << "its first frame on the next output";
   EXPECT_EQ(next->Frame(), 10);
+}
+
+// A device found lost took blocks that were never heard: the voices go back to
+// the frame heard then and play those again on the next output, their
+// positions standing where they were.
+TEST(Mixer, AVoiceTakesBackWhatALostDeviceNeverPlayed) {
+  Mixer mixer(1000);
+  mixer.SetLatencyFrames(20);
+  auto v = mixer.Add(Constant(1000, 100));
+  auto idle = mixer.Add(Constant(1000, 100));
+  std::vector<int16_t> out(20);
+  v->Play();
+  for (int64_t t = 0; t < 40; t += 10) mixer.Mix(out.data(), 10, t * 1000);  // 40 frames handed
+  ASSERT_EQ(v->Frame(), 40);
+  const int64_t heard = v->HeardFrame(45'000);
+  EXPECT_EQ(heard, 25) << "20 frames of latency";
+  mixer.TakeBackUnheard(45'000);
+  EXPECT_EQ(v->Frame(), heard) << "the unheard frames are mixed again";
+  EXPECT_EQ(v->HeardFrame(45'000), heard) << "the position stands";
+  EXPECT_EQ(idle->Frame(), 0) << "a voice not playing stays";
+  mixer.Reopened(50'000);
+  mixer.Mix(out.data(), 10, 50'000);
+  EXPECT_EQ(v->Frame(), heard + 10);
 }
 
 double Energy(const std::vector<float>& samples, size_t from, size_t to) {

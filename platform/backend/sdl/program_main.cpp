@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/output_keeper.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/exceptions.h"
 #include "platform/ui/forms.h"
@@ -34,7 +35,9 @@ int RunProgramMain(const std::function<void()>& program) {
   }
   EndProgramRun();
   backend.reset();
-  SDL_Quit();
+  // Quitting SDL waits for every audio device's thread, and one stuck in a
+  // frozen sound server was given up: the process ends without it.
+  if (!AudioGivenUp()) SDL_Quit();
   return code;
 }
 

@@ -8,15 +8,9 @@
 namespace tlb {
 
 // On a sound server, the block of the output for the sounds that answer a
-// child at once: 4096 frames (93 ms). A sound that starts on the quiet output
-// is heard within a few milliseconds whatever the block; the block is what the
-// stream holds in reserve, and with shorter ones the server inserted silence
-// into names and clicks whenever the program's thread was late (measured with
-// bench_quick_sounds, idle and with every core busy). 8192 frames held more in
-// reserve still, but while this output was open the sink ran at the long
-// output's latency, and when it closed during a recording the recording's
-// heard position fell behind what was heard by up to 100 ms. A sound that
-// replaces one still playing waits behind what is queued, about 0.15 s.
+// child at once (93 ms): a sound starts on a quiet stream within a few
+// milliseconds whatever its block, and the block is what the stream holds in
+// reserve against the program's thread being late.
 inline constexpr int kQuickBlockFrames = 4096;
 
 struct SdlAudioOptions {

@@ -243,8 +243,9 @@ SdlBackend::SdlBackend() : native_(std::make_unique<Native>()) {
 }
 
 SdlBackend::~SdlBackend() {
-  audio_.reset();
+  // The window closes first: the audio may take up to a second to let go of a frozen sound server.
   native_.reset();
+  audio_.reset();
 }
 
 void SdlBackend::Present(const Dib& screen, const Rect& dirty) {
