@@ -47,6 +47,7 @@
 #include "tests/support/pulse_daemon.h"
 #include "tests/support/signal_measures.h"
 #include "tests/support/sink_queries.h"
+#include "tests/support/stall_watch.h"
 
 using namespace tlb;
 using tlb::testing::MonitorRecorder;
@@ -345,15 +346,19 @@ int PlayAsQuickCloses(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
     const bool closed = WaitFor([&] { return !SdlSoundOutputOpen(device.get()); }, 8000, 1);
     SleepMs(afterMs);
     stream->Seek(0);
+    const tlb::testing::StallWatch stalls(5'000);
     const int64_t playedUs = MonotonicUs();
     stream->Play();
+    WaitFor([&] { return SdlSoundOutputOpen(device.get()); }, 600, 1);
+    const double openMs = double(MonotonicUs() - playedUs) / 1000;
     SleepMs(600);
     const std::vector<float> heard = monitor.Samples();
     const long onset = tlb::testing::FindOnset(heard, monitor.SampleAtUs(playedUs - 20'000), 0.05f);
     const double startMs = onset >= 0 ? double(monitor.SampleTimeUs(size_t(onset)) - playedUs) / 1000 : -1;
+    const double stoppedMs = double(stalls.LongestWithin(playedUs, playedUs + int64_t(startMs * 1000))) / 1000;
     std::printf("played %lld ms after the quick output's close was decided: on the sink %.1f ms after Play (-1: "
-                "not at all)\n",
-                (long long)afterMs, startMs);
+                "not at all), open %.1f ms after; the machine stood still %.1f ms at most meanwhile, %d times in all\n",
+                (long long)afterMs, startMs, openMs, stoppedMs, stalls.Count());
     expect("a sound played as the quick output closes starts on the sink within 50 ms",
            closed && onset >= 0 && startMs <= 50);
   }
