@@ -241,7 +241,7 @@ pid_t OtherThreadTakingTerm(pid_t pid) {
 enum class EndBy { Term, TermOnOtherThread, Esc };
 
 // Asks the program to end; false when it could not be asked.
-bool AskToEnd(pid_t pid, EndBy how, const std::string& xdotool) {
+bool AskToEnd(pid_t pid, EndBy how, const std::string& xdotool, std::string& thread) {
   switch (how) {
     case EndBy::Term:
       return kill(pid, SIGTERM) == 0;
@@ -249,6 +249,8 @@ bool AskToEnd(pid_t pid, EndBy how, const std::string& xdotool) {
       // The signal lands on the thread it is sent to, not on the one that
       // sleeps on the display.
       const pid_t tid = OtherThreadTakingTerm(pid);
+      std::ifstream name("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/comm");
+      std::getline(name, thread);
       return tid > 0 && syscall(SYS_tgkill, pid, tid, SIGTERM) == 0;
     }
     case EndBy::Esc:
@@ -283,14 +285,22 @@ int FrozenAtExit(PulseDaemon& daemon, const std::string& program, const std::str
   }
   int run = 0;
   for (const Case& c : cases) {
-    const std::string log = daemon.Dir() + "/program-" + std::to_string(run++) + ".txt";
+    const std::string log = daemon.Dir() + "/program-" + std::to_string(++run) + ".txt";
+    // The music is heard once the menu is up and its loop runs: the program
+    // opens its output long before, and on a busy machine may still be
+    // loading the menu 1.5 s later.
+    MonitorRecorder monitor(daemon, 250, daemon.Dir() + "/monitor-exit-" + std::to_string(run) + ".raw");
+    if (!StartMonitor(monitor, false)) return 1;
     const pid_t pid = StartProgram(program, daemon, log);
-    const bool music = WaitFor([&] { return tlb::testing::CountSinkInputs(daemon.Env()) >= 1; }, 30000, 100);
+    const bool music =
+        WaitFor([&] { return tlb::testing::FindOnset(monitor.Samples(), 0, 0.01f) >= 0; }, 30000, 50);
+    monitor.Stop();
     SleepMs(1500);
     SignalServer(daemon, SIGSTOP);
     SleepMs(c.frozenMs);
     const int64_t askedUs = MonotonicUs();
-    const bool asked = AskToEnd(pid, c.how, xdotool);
+    std::string thread;
+    const bool asked = AskToEnd(pid, c.how, xdotool, thread);
     int status = 0;
     const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000, 10);
     const double endedS = double(MonotonicUs() - askedUs) / 1e6;
@@ -301,10 +311,10 @@ int FrozenAtExit(PulseDaemon& daemon, const std::string& program, const std::str
     }
     std::ifstream in(log);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::printf("server frozen %lld ms before the program was asked to end by %s: its music %s, it %s after "
+    std::printf("server frozen %lld ms before the program was asked to end by %s%s%s: its music %s, it %s after "
                 "%.2f s; it said: %s\n",
-                (long long)c.frozenMs, c.name, music ? "played" : "did not play", ended ? "ended" : "was killed",
-                endedS, said.c_str());
+                (long long)c.frozenMs, c.name, thread.empty() ? "" : " ", thread.c_str(),
+                music ? "played" : "did not play", ended ? "ended" : "was killed", endedS, said.c_str());
     expect("the program's music plays on the server", music);
     expect((std::string("the program is asked to end by ") + c.name).c_str(), asked);
     // Frozen and asked to end at once, nothing was lost before: a new stream
