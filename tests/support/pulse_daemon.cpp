@@ -288,10 +288,18 @@ bool PulseDaemon::StartPipeWire() {
   }
   NoteServerGroup();
   if (!WaitUntilAnswering(15000)) return false;
+  // The server may answer before it can make a sink (seen once in some forty starts).
   std::string out;
-  if (!RunWithEnv(env_, std::string("pactl load-module module-null-sink sink_name=") + kSink +
-                            " rate=44100 channels=2 && pactl set-default-sink " + kSink,
-                  out)) {
+  auto within5s = [&](const std::string& command) {
+    const int64_t until = MonotonicUs() + 5'000'000;
+    while (!RunWithEnv(env_, command, out)) {
+      if (MonotonicUs() >= until) return false;
+      SleepMs(100);
+    }
+    return true;
+  };
+  if (!within5s(std::string("pactl load-module module-null-sink sink_name=") + kSink + " rate=44100 channels=2") ||
+      !within5s(std::string("pactl set-default-sink ") + kSink)) {
     why_ = "the null sink cannot be made; the server's log " + log_ + ":\n" + Tail(log_, 20);
     return false;
   }
