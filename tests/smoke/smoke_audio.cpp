@@ -39,6 +39,10 @@ struct Course {
   bool moved = false;
   bool backwards = false;
   bool ended = false;
+  int looks = 0;              // polls that found it playing
+  int64_t longestGapUs = 0;   // the longest time between two polls before it ended
+  int64_t endedUs = 0;        // when a poll first found it ended, after Play
+  std::vector<int64_t> seen;  // the positions those polls read
 };
 
 enum class MusicOutput { Own, Shared, Either };
@@ -48,6 +52,12 @@ struct Output {
   const char* alsaDevice;  // AUDIODEV, for the ALSA driver
   MusicOutput music;
   bool mustOpen;
+  // The device takes blocks as fast as they come (ALSA's null device): a sound
+  // is taken in a few milliseconds, and its position moves only over the time
+  // its last blocks take to be heard. A poll held longer than that (a busy
+  // machine) finds it ended at its first or second look (the first may come
+  // before its first frame is heard), and cannot tell whether it moved.
+  bool noClock;
 };
 
 void PlayTogether(const Output& out, const std::string& recording, tlb::smoke::SmokeChecks& expect) {
@@ -88,8 +98,12 @@ void PlayTogether(const Output& out, const std::string& recording, tlb::smoke::S
   const auto start = Clock::now();
   for (auto& c : courses) c.stream->Play();
   const auto limit = start + std::chrono::seconds(8);
+  auto lastLook = start;
   while (Clock::now() < limit && std::any_of(courses.begin(), courses.end(), [](const Course& c) { return !c.ended; })) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto now = Clock::now();
+    const int64_t gapUs = std::chrono::duration_cast<std::chrono::microseconds>(now - lastLook).count();
+    lastLook = now;
     for (auto& c : courses) {
       if (c.ended) continue;
       bool playing = c.stream->Playing();
@@ -98,14 +112,31 @@ void PlayTogether(const Output& out, const std::string& recording, tlb::smoke::S
       c.moved |= playing && pos > 0 && pos < c.stream->LengthMs();
       c.previous = pos;
       c.ended = !playing;
+      c.longestGapUs = std::max(c.longestGapUs, gapUs);
+      if (playing) {
+        ++c.looks;
+        if (c.seen.size() < 12) c.seen.push_back(pos);
+      } else {
+        c.endedUs = std::chrono::duration_cast<std::chrono::microseconds>(now - start).count();
+      }
     }
   }
   const char* names[] = {"WAV", "MIDI"};
   for (size_t i = 0; i < courses.size(); ++i) {
     const Course& c = courses[i];
     const std::string what = name + ": the " + names[i] + " stream";
+    std::string seen;
+    for (int64_t p : c.seen) seen += " " + std::to_string(p);
+    std::printf("%s of %lld ms ended %.1f ms after Play; looked at %d times while it played (at most %.1f ms "
+                "apart), its positions:%s\n",
+                what.c_str(), (long long)c.stream->LengthMs(), c.endedUs / 1000.0, c.looks, c.longestGapUs / 1000.0,
+                seen.c_str());
     expect((what + " plays to its end").c_str(), c.ended && c.stream->PositionMs() == c.stream->LengthMs());
-    expect((what + "'s position moves while it plays").c_str(), c.moved);
+    if (out.noClock && c.looks < 2)
+      std::printf("%s: looked at %d times while it played: whether its position moved is not known\n", what.c_str(),
+                  c.looks);
+    else
+      expect((what + "'s position moves while it plays").c_str(), c.moved);
     expect((what + "'s position never goes back").c_str(), !c.backwards);
   }
   wave.reset();
@@ -214,9 +245,9 @@ int main(int argc, char** argv) {
   std::string recording = argc > 1 ? argv[1] : "smoke_audio.raw";
   tlb::smoke::SmokeChecks expect;
   const Output outputs[] = {
-      {"dummy", nullptr, MusicOutput::Either, true},
-      {"alsa", "null", MusicOutput::Own, false},
-      {"disk", nullptr, MusicOutput::Shared, true},
+      {"dummy", nullptr, MusicOutput::Either, true, false},
+      {"alsa", "null", MusicOutput::Own, false, true},
+      {"disk", nullptr, MusicOutput::Shared, true, false},
   };
   for (const Output& out : outputs) PlayTogether(out, recording, expect);
   KeepsRealTime("dummy", recording, expect);

@@ -5,19 +5,22 @@
 //   killed: its position keeps going in real time, the loss is said once on
 //   standard error, and the sound is heard again once a new server runs.
 // - frozen_at_exit: the games program plays its menu's music; the server is
-//   stopped (SIGSTOP) and the program asked to end (SIGTERM): it ends within
-//   3 s, at once or after its keeper found the output stalled.
+//   stopped (SIGSTOP) and the program asked to end, by Esc in its menu (with
+//   xdotool) or by SIGTERM, also sent to a thread other than the one that
+//   waits for input: it ends within 3 s, at once or after its keeper found the
+//   output stalled.
 // - play_as_quick_closes: a sound played at moments of the quick output's
 //   closing starts on the sink within 50 ms of Play.
 // - sound_after_restart: the server is killed and started again while the
 //   quick output is open, and while only the long output is (quiet): a sound
 //   played soon after is heard less at most its first 0.1 s.
 //
-//   smoke_server_faults CASE SERVER_FOLDER DATA_FOLDER [PROGRAM]
+//   smoke_server_faults CASE SERVER_FOLDER DATA_FOLDER [PROGRAM [XDOTOOL]]
 //
 // The raw recordings of the sink's monitor and the server's log stay in the
 // server's folder when a check fails.
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +47,7 @@
 #include "tests/support/pulse_daemon.h"
 #include "tests/support/signal_measures.h"
 #include "tests/support/sink_queries.h"
+#include "tests/support/stall_watch.h"
 
 using namespace tlb;
 using tlb::testing::MonitorRecorder;
@@ -215,22 +219,88 @@ void SignalServer(const PulseDaemon& daemon, int signal) {
   for (pid_t pid : daemon.ServerPids()) kill(pid, signal);
 }
 
-int FrozenAtExit(PulseDaemon& daemon, const std::string& program, tlb::smoke::SmokeChecks& expect) {
+// A thread of `pid` other than its first that SIGTERM may land on (one that
+// does not block it, as SDL's own threads do); -1 when it has none.
+pid_t OtherThreadTakingTerm(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(tasks, ec)) {
+    const pid_t tid = pid_t(std::atol(entry.path().filename().c_str()));
+    if (tid == pid) continue;
+    std::ifstream status(entry.path() / "status");
+    for (std::string line; std::getline(status, line);) {
+      if (line.rfind("SigBlk:", 0) != 0) continue;
+      const unsigned long long blocked = std::stoull(line.substr(7), nullptr, 16);
+      if (!(blocked & (1ull << (SIGTERM - 1)))) return tid;
+    }
+  }
+  return -1;
+}
+
+// How the program is asked to end.
+enum class EndBy { Term, TermOnOtherThread, Esc };
+
+// Asks the program to end; false when it could not be asked.
+bool AskToEnd(pid_t pid, EndBy how, const std::string& xdotool, std::string& thread) {
+  switch (how) {
+    case EndBy::Term:
+      return kill(pid, SIGTERM) == 0;
+    case EndBy::TermOnOtherThread: {
+      // The signal lands on the thread it is sent to, not on the one that
+      // sleeps on the display.
+      const pid_t tid = OtherThreadTakingTerm(pid);
+      std::ifstream name("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/comm");
+      std::getline(name, thread);
+      return tid > 0 && syscall(SYS_tgkill, pid, tid, SIGTERM) == 0;
+    }
+    case EndBy::Esc:
+      // Through the X server, to the window under the pointer (the whole screen).
+      return std::system((xdotool + " mousemove 400 300 key Escape").c_str()) == 0;
+  }
+  return false;
+}
+
+int FrozenAtExit(PulseDaemon& daemon, const std::string& program, const std::string& xdotool,
+                 tlb::smoke::SmokeChecks& expect) {
   if (program.empty()) {
     std::printf("no program given\n");
     return 2;
   }
-  // At once: the output's device is stuck in the frozen server. Later: the
-  // keeper found the output stalled and is stuck opening it again.
-  for (int64_t frozenMs : {0, 2500}) {
-    const std::string log = daemon.Dir() + "/program-" + std::to_string(frozenMs) + ".txt";
+  struct Case {
+    const char* name;
+    EndBy how;
+    // At once: the output's device is stuck in the frozen server. Later: the
+    // keeper found the output stalled and is stuck opening it again.
+    int64_t frozenMs;
+  };
+  std::vector<Case> cases = {{"SIGTERM", EndBy::Term, 0},
+                             {"SIGTERM", EndBy::Term, 2500},
+                             {"SIGTERM to a thread other than its first", EndBy::TermOnOtherThread, 0},
+                             {"Esc in the menu", EndBy::Esc, 0},
+                             {"Esc in the menu", EndBy::Esc, 2500}};
+  if (xdotool.empty()) {
+    std::printf("no xdotool: the program is not ended with Esc\n");
+    cases.erase(std::remove_if(cases.begin(), cases.end(), [](const Case& c) { return c.how == EndBy::Esc; }),
+                cases.end());
+  }
+  int run = 0;
+  for (const Case& c : cases) {
+    const std::string log = daemon.Dir() + "/program-" + std::to_string(++run) + ".txt";
+    // The music is heard once the menu is up and its loop runs: the program
+    // opens its output long before, and on a busy machine may still be
+    // loading the menu 1.5 s later.
+    MonitorRecorder monitor(daemon, 250, daemon.Dir() + "/monitor-exit-" + std::to_string(run) + ".raw");
+    if (!StartMonitor(monitor, false)) return 1;
     const pid_t pid = StartProgram(program, daemon, log);
-    const bool music = WaitFor([&] { return tlb::testing::CountSinkInputs(daemon.Env()) >= 1; }, 30000, 100);
+    const bool music =
+        WaitFor([&] { return tlb::testing::FindOnset(monitor.Samples(), 0, 0.01f) >= 0; }, 30000, 50);
+    monitor.Stop();
     SleepMs(1500);
     SignalServer(daemon, SIGSTOP);
-    SleepMs(frozenMs);
+    SleepMs(c.frozenMs);
     const int64_t askedUs = MonotonicUs();
-    kill(pid, SIGTERM);
+    std::string thread;
+    const bool asked = AskToEnd(pid, c.how, xdotool, thread);
     int status = 0;
     const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 5000, 10);
     const double endedS = double(MonotonicUs() - askedUs) / 1e6;
@@ -241,15 +311,18 @@ int FrozenAtExit(PulseDaemon& daemon, const std::string& program, tlb::smoke::Sm
     }
     std::ifstream in(log);
     const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::printf("server frozen %lld ms before the program was asked to end: its music %s, it %s after %.2f s; it "
-                "said: %s\n",
-                (long long)frozenMs, music ? "played" : "did not play", ended ? "ended" : "was killed", endedS,
-                said.c_str());
+    std::printf("server frozen %lld ms before the program was asked to end by %s%s%s: its music %s, it %s after "
+                "%.2f s; it said: %s\n",
+                (long long)c.frozenMs, c.name, thread.empty() ? "" : " ", thread.c_str(),
+                music ? "played" : "did not play", ended ? "ended" : "was killed", endedS, said.c_str());
     expect("the program's music plays on the server", music);
+    expect((std::string("the program is asked to end by ") + c.name).c_str(), asked);
     // Frozen and asked to end at once, nothing was lost before: a new stream
     // that waits for its server is no stall.
-    if (frozenMs == 0) expect("no output was lost before the freeze", said.find("lost") == std::string::npos);
-    expect("asked to end while the server is frozen, the program ends within 3 s",
+    if (c.frozenMs == 0) expect("no output was lost before the freeze", said.find("lost") == std::string::npos);
+    expect((std::string("asked to end by ") + c.name +
+            " while the server is frozen, the program ends (its window with it) within 3 s")
+               .c_str(),
            ended && endedS <= 3 && WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   return 0;
@@ -283,15 +356,19 @@ int PlayAsQuickCloses(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
     const bool closed = WaitFor([&] { return !SdlSoundOutputOpen(device.get()); }, 8000, 1);
     SleepMs(afterMs);
     stream->Seek(0);
+    const tlb::testing::StallWatch stalls(5'000);
     const int64_t playedUs = MonotonicUs();
     stream->Play();
+    WaitFor([&] { return SdlSoundOutputOpen(device.get()); }, 600, 1);
+    const double openMs = double(MonotonicUs() - playedUs) / 1000;
     SleepMs(600);
     const std::vector<float> heard = monitor.Samples();
     const long onset = tlb::testing::FindOnset(heard, monitor.SampleAtUs(playedUs - 20'000), 0.05f);
     const double startMs = onset >= 0 ? double(monitor.SampleTimeUs(size_t(onset)) - playedUs) / 1000 : -1;
+    const double stoppedMs = double(stalls.LongestWithin(playedUs, playedUs + int64_t(startMs * 1000))) / 1000;
     std::printf("played %lld ms after the quick output's close was decided: on the sink %.1f ms after Play (-1: "
-                "not at all)\n",
-                (long long)afterMs, startMs);
+                "not at all), open %.1f ms after; the machine stood still %.1f ms at most meanwhile, %d times in all\n",
+                (long long)afterMs, startMs, openMs, stoppedMs, stalls.Count());
     expect("a sound played as the quick output closes starts on the sink within 50 ms",
            closed && onset >= 0 && startMs <= 50);
   }
@@ -358,12 +435,13 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: smoke_server_faults pipewire_killed|frozen_at_exit|play_as_quick_closes|sound_after_restart "
-                 "SERVER_FOLDER DATA_FOLDER [PROGRAM]\n");
+                 "SERVER_FOLDER DATA_FOLDER [PROGRAM [XDOTOOL]]\n");
     return 2;
   }
   // Each line as it comes: a sanitizer's abort must not take the checks printed before it.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::string which = argv[1], data = argv[3], program = argc > 4 ? argv[4] : "";
+  const std::string xdotool = argc > 5 ? argv[5] : "";
   std::unique_ptr<PulseDaemon> server = tlb::testing::StartServer(
       argv[2], which == "pipewire_killed" ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
   if (!server->Ready()) return tlb::testing::NotStartedExitCode(*server);
@@ -371,7 +449,7 @@ int main(int argc, char** argv) {
   tlb::smoke::SmokeChecks expect;
   int code = 2;
   if (which == "pipewire_killed") code = PipeWireKilled(daemon, data, expect);
-  else if (which == "frozen_at_exit") code = FrozenAtExit(daemon, program, expect);
+  else if (which == "frozen_at_exit") code = FrozenAtExit(daemon, program, xdotool, expect);
   else if (which == "play_as_quick_closes") code = PlayAsQuickCloses(daemon, expect);
   else if (which == "sound_after_restart") code = SoundAfterRestart(daemon, expect);
   else std::fprintf(stderr, "no such case: %s\n", which.c_str());

@@ -260,11 +260,27 @@ bool PulseDaemon::StartPipeWire() {
       "HOME=" + dir_ + "/home", "XDG_RUNTIME_DIR=" + runtime_, "PIPEWIRE_RUNTIME_DIR=" + runtime_,
       "PULSE_RUNTIME_PATH=" + runtime_ + "/pulse", "XDG_CONFIG_HOME=" + dir_ + "/home/.config",
       "XDG_STATE_HOME=" + dir_ + "/state", "XDG_DATA_HOME=" + dir_ + "/home/.local/share"};
-  // A session bus of its own for the session manager; each process's id goes to a file.
+  // A session bus of its own for the session manager, its socket in the
+  // server's runtime folder (a session bus's own lies in /tmp, where a server
+  // killed leaves it behind); each process's id goes to a file.
+  const std::string busConfig = dir_ + "/session-bus.conf";
+  std::ofstream(busConfig) << R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=)" << runtime_ << R"(</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+)";
   const std::string script = "pipewire & echo $! > " + Quote(dir_ + "/pids") +
                              "; sleep 0.5; wireplumber & echo $! >> " + Quote(dir_ + "/pids") +
                              "; pipewire-pulse & echo $! >> " + Quote(dir_ + "/pids") + "; wait";
-  pid_ = Spawn({"dbus-run-session", "--", "sh", "-c", script}, serverEnv,
+  pid_ = Spawn({"dbus-run-session", "--config-file=" + busConfig, "--", "sh", "-c", script}, serverEnv,
                {"DISPLAY", "WAYLAND_DISPLAY", "PULSE_SERVER", "DBUS_SESSION_BUS_ADDRESS"}, log_);
   if (pid_ < 0) {
     why_ = "cannot start a process";
@@ -272,10 +288,18 @@ bool PulseDaemon::StartPipeWire() {
   }
   NoteServerGroup();
   if (!WaitUntilAnswering(15000)) return false;
+  // The server may answer before it can make a sink (seen once in some forty starts).
   std::string out;
-  if (!RunWithEnv(env_, std::string("pactl load-module module-null-sink sink_name=") + kSink +
-                            " rate=44100 channels=2 && pactl set-default-sink " + kSink,
-                  out)) {
+  auto within5s = [&](const std::string& command) {
+    const int64_t until = MonotonicUs() + 5'000'000;
+    while (!RunWithEnv(env_, command, out)) {
+      if (MonotonicUs() >= until) return false;
+      SleepMs(100);
+    }
+    return true;
+  };
+  if (!within5s(std::string("pactl load-module module-null-sink sink_name=") + kSink + " rate=44100 channels=2") ||
+      !within5s(std::string("pactl set-default-sink ") + kSink)) {
     why_ = "the null sink cannot be made; the server's log " + log_ + ":\n" + Tail(log_, 20);
     return false;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend/screen_settings.h"
+#include "platform/backend/sdl/end_signals.h"
 #include "platform/backend/sdl/screen_scale.h"
 #include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/x11_title.h"
@@ -24,6 +25,8 @@ namespace tlb {
 
 // Every SDL handle is held here and released in reverse order.
 struct SdlBackend::Native {
+  // Handled in place of SDL's own handlers, whose flag is seen only when the display is next asked.
+  EndSignals endSignals;
   SDL_Window* window = nullptr;
   // What the window shows: the program's composed screen, which stays in place
   // between presents; null before the first and once it is gone.
@@ -198,6 +201,7 @@ SdlBackend::SdlBackend() : native_(std::make_unique<Native>()) {
   // opened, and the program would run on with no window: only the drivers that
   // show a window are tried, unless SDL_VIDEODRIVER names others.
   if (!HasEnv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, WindowDrivers().c_str());
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw EOutOfResources("cannot open a window: " + NoDisplayReason());
   native_->startTicks = SDL_GetTicks64();
@@ -274,6 +278,11 @@ int64_t SdlBackend::MillisecondsSinceMidnight() const {
 int64_t SdlBackend::NowMs() const { return int64_t(SDL_GetTicks64() - native_->startTicks); }
 
 bool SdlBackend::PollInput(InputEvent& e) {
+  if (native_->endSignals.Take()) {
+    e = InputEvent{};
+    e.kind = InputKind::Quit;
+    return true;
+  }
   if (!pending_.empty()) {
     e = pending_.front();
     pending_.pop_front();
@@ -386,9 +395,10 @@ void SdlBackend::WaitUntil(int64_t untilMs) {
     displayTouched_ = false;
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
   }
-  pollfd display{native_->displayFd, POLLIN, 0};
-  if (poll(&display, 1, int(wait)) != 0) {
-    pumpDue_ = true;  // input came (or the wait failed): the next poll asks for it
+  pollfd fds[2] = {{native_->displayFd, POLLIN, 0}, {native_->endSignals.WakeFd(), POLLIN, 0}};
+  if (poll(fds, fds[1].fd >= 0 ? 2 : 1, int(wait)) != 0) {
+    // Input came, or a signal asked to end (or the wait failed): the next poll looks.
+    pumpDue_ = true;
     return;
   }
   // Nothing came while it slept: the display is as it was just now.

@@ -49,18 +49,23 @@ OutputFeed::~OutputFeed() {
   if (unheard_.joinable()) unheard_.join();
 }
 
-SDL_AudioDeviceID OutputFeed::Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges) {
+SDL_AudioDeviceID OutputFeed::Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges, bool start) {
   want.callback = Callback;
   want.userdata = this;
-  id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowedChanges);
-  if (!id_) return 0;
-  // A stall counts from the opening.
+  // Set before the device's thread can call for a block: a stall counts from
+  // the opening, and the file output, a recording of what would be heard,
+  // must go on taking silence in real time, or the pauses between sounds
+  // would be missing from it.
   lastBlockUs_ = NowUs();
   blocksSinceStart_ = 0;
-  // The file output is a recording of what would be heard: it must go on
-  // taking silence in real time, or the pauses between sounds would be
-  // missing from it.
   idleWait_ = kind_ != OutputKind::File;
+  id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowedChanges);
+  if (!id_) return 0;
+  lastBlockUs_ = NowUs();
+  // SDL's thread plays a block of silence for each pass it finds the device
+  // paused, and on a sound server the next block queues behind it: a sound
+  // that opened the device would start a block late.
+  if (start) Start();
   return id_;
 }
 
@@ -142,15 +147,25 @@ bool SdlOutput::OpenDevice(int rate) {
   want.channels = 2;
   want.samples = Uint16(BlockFrames());
   auto feed = std::make_unique<OutputFeed>(kind_, onLost_);
-  if (!feed->Open(want, have, mixer_ ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)) return false;
+  // A closed output that opens again (the quick output, for a sound just
+  // played) mixes from the moment its device opens; otherwise the device stays
+  // paused until Start, as the mixer is made once the device's rate is known,
+  // or the feed it takes over from still mixes.
+  const bool startAtOnce = mixer_ && !feed_;
+  if (startAtOnce) {
+    mixer_->Reopened(NowUs());
+    feed->SetMixer(mixer_);
+  }
+  if (!feed->Open(want, have, mixer_ ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE, startAtOnce)) return false;
   if (!mixer_) {
     mixer_ = std::make_shared<Mixer>(have.freq);
     blockFrames_ = have.samples;
   }
-  TakeFeed();
-  mixer_->Reopened(NowUs());
-  // The device is paused until Start: no block is asked for before it has its mixer.
-  feed->SetMixer(mixer_);
+  if (!startAtOnce) {
+    TakeFeed();
+    mixer_->Reopened(NowUs());
+    feed->SetMixer(mixer_);
+  }
   feed_ = std::move(feed);
   return true;
 }

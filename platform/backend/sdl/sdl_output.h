@@ -50,8 +50,9 @@ class OutputFeed {
   OutputFeed(const OutputFeed&) = delete;
   OutputFeed& operator=(const OutputFeed&) = delete;
 
-  // Opens the default device, paused; the SDL device's id, 0 when it would not open.
-  SDL_AudioDeviceID Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges);
+  // Opens the default device, paused unless `start` (its mixer is given then
+  // already); the SDL device's id, 0 when it would not open.
+  SDL_AudioDeviceID Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges, bool start);
   // The mixer it runs, given before it starts.
   void SetMixer(std::shared_ptr<Mixer> mixer);
   // Mixes on a thread of its own at the pace of real time, into nothing.
@@ -111,7 +112,8 @@ class SdlOutput {
   // Opens the default output on a device, paused until Start. The first time,
   // at `rate` or the rate the output prefers (so that sound is resampled only
   // once), which the mixer then takes; later, at the mixer's rate. An output
-  // playing unheard goes over to the device. False when it cannot be opened.
+  // playing unheard goes over to the device. A closed output mixes from the
+  // moment its device opens. False when it cannot be opened.
   bool OpenDevice(int rate = 0);
   void Start() { feed_->Start(); }
   // Instead of a device, a thread of its own takes the blocks, paced to real
