@@ -44,6 +44,7 @@
 #include "tests/smoke/smoke_checks.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/monotonic_clock.h"
+#include "tests/support/position_readings.h"
 #include "tests/support/pulse_daemon.h"
 #include "tests/support/signal_measures.h"
 #include "tests/support/sink_queries.h"
@@ -53,6 +54,9 @@ using namespace tlb;
 using tlb::testing::MonitorRecorder;
 using tlb::testing::MonotonicUs;
 using tlb::testing::PulseDaemon;
+using tlb::testing::FollowPosition;
+using tlb::testing::Reading;
+using tlb::testing::WaitFor;
 using tlb::testing::SleepMs;
 
 namespace {
@@ -60,16 +64,6 @@ namespace {
 constexpr int kRate = MonitorRecorder::kRate;
 // How far the monitor's time line may be off what the sink renders.
 constexpr double kTimingSlackMs = 10;
-
-// Waits until `done` or `ms` have passed; whether it is done.
-bool WaitFor(const std::function<bool()>& done, int64_t ms, int stepMs = 5) {
-  const int64_t until = MonotonicUs() + ms * 1000;
-  while (!done()) {
-    if (MonotonicUs() >= until) return false;
-    SleepMs(stepMs);
-  }
-  return true;
-}
 
 // A sound whose every part differs from the others, so that a piece heard is
 // found in it: noise, low-passed so that its lower band carries it too.
@@ -122,22 +116,8 @@ bool StartMonitor(MonitorRecorder& monitor, bool settled) {
   return !settled || WaitFor([&] { return monitor.SampleCount() > 0; }, 3000, 10);
 }
 
-// A position read while a recording played, on the monotonic clock.
-struct Reading {
-  int64_t atUs;
-  int64_t positionMs;
-};
-
-void FollowPosition(AudioStream& stream, int64_t ms, std::vector<Reading>& readings) {
-  const int64_t end = MonotonicUs() + ms * 1000;
-  while (MonotonicUs() < end) {
-    readings.push_back({MonotonicUs(), stream.PositionMs()});
-    SleepMs(10);
-  }
-}
-
 // The last position read at or before `atUs`.
-int64_t PositionAt(const std::vector<Reading>& readings, int64_t atUs) {
+int64_t LastPositionAt(const std::vector<Reading>& readings, int64_t atUs) {
   int64_t position = -1;
   for (const Reading& r : readings)
     if (r.atUs <= atUs) position = r.positionMs;
@@ -167,21 +147,22 @@ int PipeWireKilled(PulseDaemon& daemon, const std::string& data, tlb::smoke::Smo
   for (int i = 0; i < 2; ++i) longer->samples.insert(longer->samples.end(), rhyme.samples.begin(), rhyme.samples.end());
   auto stream = device->OpenWave(longer, /*quickStart=*/false);
   stream->Play();
-  std::vector<Reading> readings;
-  FollowPosition(*stream, 2000, readings);
+  constexpr int kReadEveryMs = 10;
+  std::vector<Reading> readings = FollowPosition(*stream, 2000, kReadEveryMs);
   int64_t killedUs = 0, backUs = 0;
   bool restarted = false;
   constexpr int64_t kDownMs = 6000;
   const std::string said = tlb::smoke::StandardError(daemon.Dir() + "/stderr-pipewire.txt", [&] {
     daemon.Kill(SIGKILL);
     killedUs = MonotonicUs();
-    FollowPosition(*stream, kDownMs, readings);
+    const std::vector<Reading> down = FollowPosition(*stream, kDownMs, kReadEveryMs);
+    readings.insert(readings.end(), down.begin(), down.end());
     restarted = daemon.Restart();
     backUs = MonotonicUs();
   });
   std::printf("the server killed 2 s into the recording; the program said: %s", said.c_str());
-  const int64_t atKill = PositionAt(readings, killedUs);
-  const int64_t late = PositionAt(readings, killedUs + 3'000'000), end = PositionAt(readings, killedUs + kDownMs * 1000);
+  const int64_t atKill = LastPositionAt(readings, killedUs);
+  const int64_t late = LastPositionAt(readings, killedUs + 3'000'000), end = LastPositionAt(readings, killedUs + kDownMs * 1000);
   const int64_t still = LongestStandStill(readings);
   std::printf("position at the kill %lld ms, 3 s later %lld, %lld s later %lld; it stood still %lld ms at most\n",
               (long long)atKill, (long long)late, (long long)(kDownMs / 1000), (long long)end, (long long)still);

@@ -39,6 +39,7 @@
 #include "tests/support/heard_whole.h"
 #include "tests/support/monitor_recorder.h"
 #include "tests/support/monotonic_clock.h"
+#include "tests/support/position_readings.h"
 #include "tests/support/pulse_daemon.h"
 #include "tests/support/signal_measures.h"
 #include "tests/support/sink_queries.h"
@@ -47,7 +48,10 @@
 using namespace tlb;
 using tlb::testing::MonitorRecorder;
 using tlb::testing::MonotonicUs;
+using tlb::testing::FollowPosition;
 using tlb::testing::PulseDaemon;
+using tlb::testing::Reading;
+using tlb::testing::WaitFor;
 using tlb::testing::SleepMs;
 
 namespace {
@@ -167,26 +171,8 @@ bool StartRecording(MonitorRecorder& monitor, SoundServerRun& run, bool settled)
     std::printf("%s\n", why.c_str());
     return false;
   }
-  const int64_t limitUs = MonotonicUs() + kMonitorSettlesWithinMs * 1000;
-  while (settled && monitor.SampleCount() == 0 && MonotonicUs() < limitUs) SleepMs(10);
+  if (settled) WaitFor([&] { return monitor.SampleCount() > 0; }, kMonitorSettlesWithinMs, 10);
   return true;
-}
-
-// A position read while the recording played, on the monotonic clock.
-struct Reading {
-  int64_t atUs;
-  int64_t positionMs;
-};
-
-// Plays the stream for `ms` while reading its position every few milliseconds.
-std::vector<Reading> FollowPosition(AudioStream& stream, int64_t ms) {
-  std::vector<Reading> readings;
-  const int64_t end = MonotonicUs() + ms * 1000;
-  while (MonotonicUs() < end) {
-    readings.push_back({MonotonicUs(), stream.PositionMs()});
-    SleepMs(kPositionReadEveryMs);
-  }
-  return readings;
 }
 
 // How far the positions read were from the heard position: the time since the
@@ -435,10 +421,10 @@ void CheckRhymePosition(SoundServerRun& run, AudioDevice& device, const MonitorR
   const int64_t playedUs = MonotonicUs();
   stream->Play();
   std::string seen;
-  std::vector<Reading> readings = FollowPosition(*stream, kRhymeFollowedBeforeLooksMs);
+  std::vector<Reading> readings = FollowPosition(*stream, kRhymeFollowedBeforeLooksMs, kPositionReadEveryMs);
   const double sinkMs = LeastConfiguredLatency(run.daemon, kRhymeLatencyLooks, kRhymeLatencyLookGapMs,
                                                [](int ms) { SleepMs(ms); }, seen);
-  std::vector<Reading> more = FollowPosition(*stream, kRhymeFollowedAfterLooksMs);
+  std::vector<Reading> more = FollowPosition(*stream, kRhymeFollowedAfterLooksMs, kPositionReadEveryMs);
   readings.insert(readings.end(), more.begin(), more.end());
   stream.reset();
   SleepMs(kMonitorCatchesUpMs);
@@ -537,12 +523,12 @@ void CheckQuickOutputClosesWhenQuiet(SoundServerRun& run, AudioDevice& device) {
 bool CheckRhymeOverServerRestart(SoundServerRun& run, AudioDevice& device, const Rhyme& rhyme) {
   auto stream = device.OpenWave(rhyme.wave, /*quickStart=*/false);
   stream->Play();
-  std::vector<Reading> readings = FollowPosition(*stream, kRhymeBeforeStopMs);
+  std::vector<Reading> readings = FollowPosition(*stream, kRhymeBeforeStopMs, kPositionReadEveryMs);
   bool restarted = false;
   int64_t backUs = 0;
   const std::string said = tlb::smoke::StandardError(run.daemon.Dir() + "/stderr-rhyme.txt", [&] {
     run.daemon.Kill(SIGTERM);
-    std::vector<Reading> down = FollowPosition(*stream, kRhymeServerAwayMs);
+    std::vector<Reading> down = FollowPosition(*stream, kRhymeServerAwayMs, kPositionReadEveryMs);
     readings.insert(readings.end(), down.begin(), down.end());
     restarted = run.daemon.Restart();
     backUs = MonotonicUs();
@@ -553,7 +539,7 @@ bool CheckRhymeOverServerRestart(SoundServerRun& run, AudioDevice& device, const
   MonitorRecorder again(run.daemon, kMonitorLatencyMs, run.daemon.Dir() + "/monitor-rhyme-back.raw");
   if (!StartRecording(again, run, false)) return false;
   auto follow = [&](int ms) {
-    std::vector<Reading> more = FollowPosition(*stream, ms);
+    std::vector<Reading> more = FollowPosition(*stream, ms, kPositionReadEveryMs);
     readings.insert(readings.end(), more.begin(), more.end());
   };
   const double streamS = StreamBack(run.daemon, backUs, follow);

@@ -4,6 +4,7 @@
 // read, so that their times compare.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <thread>
 
 namespace tlb::testing {
@@ -18,5 +19,15 @@ inline void SleepS(double seconds) {
 }
 
 inline void SleepMs(int64_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Looks every `stepMs` until `done` or `ms` have passed; whether it is done.
+inline bool WaitFor(const std::function<bool()>& done, int64_t ms, int stepMs = 5) {
+  const int64_t until = MonotonicUs() + ms * 1000;
+  while (!done()) {
+    if (MonotonicUs() >= until) return false;
+    SleepMs(stepMs);
+  }
+  return true;
+}
 
 }  // namespace tlb::testing
