@@ -10,7 +10,12 @@
 //   waits for input: it ends within 3 s, at once or after its keeper found the
 //   output stalled.
 // - play_as_quick_closes: a sound played at moments of the quick output's
-//   closing starts on the sink within 50 ms of Play.
+//   closing starts on the sink within 50 ms of Play, also when the device is
+//   held before it starts (SDL's thread then passes it paused, sending the
+//   server a block of silence). Meanwhile the program's quiet outputs hold
+//   nothing another program records.
+// - play_as_quick_closes_pipewire: the same through SDL's PipeWire driver, on
+//   PipeWire, within a quick block (93 ms): never behind a block of silence.
 // - sound_after_restart: the server is killed and started again while the
 //   quick output is open, and while only the long output is (quiet): a sound
 //   played soon after is heard less at most its first 0.1 s.
@@ -309,66 +314,81 @@ int FrozenAtExit(PulseDaemon& daemon, const std::string& program, const std::str
   return 0;
 }
 
-// The program's audio device on the server through SDL's PulseAudio driver; null, said why, when it does not open.
-std::unique_ptr<AudioDevice> OpenOnPulseAudio(const PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
+// The program's audio device on the server through SDL's `driver`; null, said why, when it does not open.
+std::unique_ptr<AudioDevice> OpenOnServer(const PulseDaemon& daemon, const char* driver,
+                                          tlb::smoke::SmokeChecks& expect, const SdlAudioOptions& options = {}) {
   daemon.Env().Apply();
-  setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
-  std::unique_ptr<AudioDevice> device = CreateSdlAudioDevice();
+  setenv("SDL_AUDIODRIVER", driver, 1);
+  std::unique_ptr<AudioDevice> device = CreateSdlAudioDevice(options);
   const bool audible = device && device->Audible();
   expect("the device opens on the server", audible);
   return audible ? std::move(device) : nullptr;
 }
 
-int PlayAsQuickCloses(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
+// A sound played at moments of the quick output's closing starts on the sink
+// within `limitMs` of Play (and of the hold, below).
+int PlayAsQuickCloses(PulseDaemon& daemon, const char* driver, double limitMs, tlb::smoke::SmokeChecks& expect) {
   // A few milliseconds of latency: only to time how soon a sound starts. It
   // starts first: SDL's PulseAudio driver loses a request it makes as it starts
   // when the sink changes meanwhile, which the leak checker reports.
   MonitorRecorder monitor(daemon, 5, daemon.Dir() + "/monitor-closing.raw");
   if (!StartMonitor(monitor, true)) return 1;
-  std::unique_ptr<AudioDevice> device = OpenOnPulseAudio(daemon, expect);
-  if (!device) return 1;
-  auto stream = device->OpenWave(Noise(300), /*quickStart=*/true);
   // SDL opens a device paused, and its thread may pass once before the device
-  // is started: that pass sends the server a block of silence, and the sound
-  // follows one quick block late. This is a known fault, not yet mended; it is
-  // reported apart and passes once a run, so that anything else late still fails.
-  const double blockMs = kQuickBlockFrames * 1000.0 / kRate;
-  int blockLate = 0;
-  // At the close decision, and at moments of the close that follows (SDL's
-  // thread takes two quick blocks, 186 ms, to end).
-  for (int64_t afterMs : {0, 60, 120, 170}) {
-    stream->Seek(0);
-    stream->Play();
-    WaitFor([&] { return !stream->Playing(); }, 3000);
-    const bool closed = WaitFor([&] { return !SdlSoundOutputOpen(device.get()); }, 8000, 1);
-    SleepMs(afterMs);
-    stream->Seek(0);
-    const tlb::testing::StallWatch stalls(5'000);
-    const int64_t playedUs = MonotonicUs();
-    stream->Play();
-    WaitFor([&] { return SdlSoundOutputOpen(device.get()); }, 600, 1);
-    const double openMs = double(MonotonicUs() - playedUs) / 1000;
-    SleepMs(600);
-    const std::vector<float> heard = monitor.Samples();
-    const long onset = tlb::testing::FindOnset(heard, monitor.SampleAtUs(playedUs - 20'000), 0.05f);
-    const double startMs = onset >= 0 ? double(monitor.SampleTimeUs(size_t(onset)) - playedUs) / 1000 : -1;
-    const double stoppedMs = double(stalls.LongestWithin(playedUs, playedUs + int64_t(startMs * 1000))) / 1000;
-    std::printf("played %lld ms after the quick output's close was decided: on the sink %.1f ms after Play (-1: "
-                "not at all), open %.1f ms after; the machine stood still %.1f ms at most meanwhile, %d times in all\n",
-                (long long)afterMs, startMs, openMs, stoppedMs, stalls.Count());
-    if (closed && onset >= 0 && startMs > 50 && std::fabs(startMs - blockMs) <= 15 && blockLate++ == 0) {
-      std::printf("KNOWN FAULT: the sound started one quick block late, behind SDL's block of silence\n");
-      continue;
+  // is started, sending the server a block of silence for the sound to follow.
+  // Held before it starts, every device the keeper opens first meets that:
+  // the sound may then come as much later as it was held, not a block.
+  for (const int holdMs : {0, 12}) {
+    SdlAudioOptions options;
+    options.holdFirstStartMs = holdMs;
+    std::unique_ptr<AudioDevice> device = OpenOnServer(daemon, driver, expect, options);
+    if (!device) return 1;
+    // With nothing to play, the program's outputs must not hold the server:
+    // another program that starts recording the sink gets a second's sound in a second.
+    MonitorRecorder other(daemon, 50, daemon.Dir() + "/monitor-other.raw");
+    std::string why;
+    const bool started = other.Start(why);
+    SleepMs(1000);
+    const double recordedS = started ? double(other.SampleCount()) / kRate : 0;
+    other.Stop();
+    std::printf("another program recorded %.2f s of the sink in a second while the program was quiet\n", recordedS);
+    expect("while the program is quiet, the server goes on for other programs", recordedS >= 0.7);
+    auto stream = device->OpenWave(Noise(300), /*quickStart=*/true);
+    // At the close decision, and at moments of the close that follows (SDL's
+    // thread takes two quick blocks, 186 ms, to end).
+    for (int64_t afterMs : {0, 60, 120, 170}) {
+      stream->Seek(0);
+      stream->Play();
+      WaitFor([&] { return !stream->Playing(); }, 3000);
+      const bool closed = WaitFor([&] { return !SdlSoundOutputOpen(device.get()); }, 8000, 1);
+      SleepMs(afterMs);
+      stream->Seek(0);
+      const tlb::testing::StallWatch stalls(5'000);
+      const int64_t playedUs = MonotonicUs();
+      stream->Play();
+      WaitFor([&] { return SdlSoundOutputOpen(device.get()); }, 600, 1);
+      const double openMs = double(MonotonicUs() - playedUs) / 1000;
+      SleepMs(600);
+      const std::vector<float> heard = monitor.Samples();
+      const long onset = tlb::testing::FindOnset(heard, monitor.SampleAtUs(playedUs - 20'000), 0.05f);
+      const double startMs = onset >= 0 ? double(monitor.SampleTimeUs(size_t(onset)) - playedUs) / 1000 : -1;
+      const double stoppedMs = double(stalls.LongestWithin(playedUs, playedUs + int64_t(startMs * 1000))) / 1000;
+      std::printf("played %lld ms after the quick output's close was decided, its device held %d ms before it "
+                  "started: on the sink %.1f ms after Play (-1: not at all), open %.1f ms after; the machine stood "
+                  "still %.1f ms at most meanwhile, %d times in all\n",
+                  (long long)afterMs, holdMs, startMs, openMs, stoppedMs, stalls.Count());
+      char check[120];
+      std::snprintf(check, sizeof check,
+                    "a sound played as the quick output closes starts on the sink within %.0f ms (and the hold)",
+                    limitMs);
+      expect(check, closed && onset >= 0 && startMs <= limitMs + holdMs);
     }
-    expect("a sound played as the quick output closes starts on the sink within 50 ms",
-           closed && onset >= 0 && startMs <= 50);
   }
   monitor.Stop();
   return 0;
 }
 
 int SoundAfterRestart(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
-  std::unique_ptr<AudioDevice> device = OpenOnPulseAudio(daemon, expect);
+  std::unique_ptr<AudioDevice> device = OpenOnServer(daemon, "pulseaudio", expect);
   if (!device) return 1;
   const auto noise = Noise(3000);
   const std::vector<float> noiseSamples = AsFloats(*noise);
@@ -425,7 +445,8 @@ int SoundAfterRestart(PulseDaemon& daemon, tlb::smoke::SmokeChecks& expect) {
 int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
-                 "usage: smoke_server_faults pipewire_killed|frozen_at_exit|play_as_quick_closes|sound_after_restart "
+                 "usage: smoke_server_faults pipewire_killed|frozen_at_exit|play_as_quick_closes[_pipewire]|"
+                 "sound_after_restart "
                  "SERVER_FOLDER DATA_FOLDER [PROGRAM [XDOTOOL]]\n");
     return 2;
   }
@@ -433,15 +454,21 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   const std::string which = argv[1], data = argv[3], program = argc > 4 ? argv[4] : "";
   const std::string xdotool = argc > 5 ? argv[5] : "";
-  std::unique_ptr<PulseDaemon> server = tlb::testing::StartServer(
-      argv[2], which == "pipewire_killed" ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
+  const bool onPipeWire = which == "pipewire_killed" || which == "play_as_quick_closes_pipewire";
+  std::unique_ptr<PulseDaemon> server =
+      tlb::testing::StartServer(argv[2], onPipeWire ? PulseDaemon::Kind::PipeWire : PulseDaemon::Kind::PulseAudio);
   if (!server->Ready()) return tlb::testing::NotStartedExitCode(*server);
   PulseDaemon& daemon = *server;
   tlb::smoke::SmokeChecks expect;
   int code = 2;
   if (which == "pipewire_killed") code = PipeWireKilled(daemon, data, expect);
   else if (which == "frozen_at_exit") code = FrozenAtExit(daemon, program, xdotool, expect);
-  else if (which == "play_as_quick_closes") code = PlayAsQuickCloses(daemon, expect);
+  else if (which == "play_as_quick_closes") code = PlayAsQuickCloses(daemon, "pulseaudio", 50, expect);
+  // SDL's PipeWire driver opens a device in some 6 ms, 15 with every core
+  // busy, and its thread passes it paused more often: the device may be
+  // opened twice or three times. A block of silence ahead would be 93 ms or more.
+  else if (which == "play_as_quick_closes_pipewire")
+    code = PlayAsQuickCloses(daemon, "pipewire", kQuickBlockFrames * 1000.0 / kRate, expect);
   else if (which == "sound_after_restart") code = SoundAfterRestart(daemon, expect);
   else std::fprintf(stderr, "no such case: %s\n", which.c_str());
   if (code == 0 && expect.failures) code = 1;

@@ -21,6 +21,14 @@ constexpr int64_t kRetryUs = 1'000'000;
 // something plays.
 constexpr int64_t kStallUs = 1'000'000;
 
+// A device asks for its first block within a few milliseconds of being
+// started (under 6 ms with every core busy, through either server's driver);
+// behind SDL's block of silence it asks only once the server has played some
+// of that, 30 ms or more later. A device that does not is let go and another
+// opened, up to three in all.
+constexpr int64_t kFirstBlockUs = 10'000;
+constexpr int kOpenAttempts = 3;
+
 int64_t StallUs(const SdlOutput& output) { return std::max(kStallUs, 4 * output.BlockUs()); }
 
 std::mutex givenUpLock;
@@ -104,7 +112,8 @@ bool DeviceCloser::Finish(int64_t deadlineUs) {
 
 // ---- OutputKeeper ----
 
-OutputKeeper::OutputKeeper(int quickBlockFrames) : quickBlockFrames_(quickBlockFrames) {}
+OutputKeeper::OutputKeeper(int quickBlockFrames, int64_t holdFirstStartUs)
+    : quickBlockFrames_(quickBlockFrames), holdFirstStartUs_(holdFirstStartUs) {}
 
 OutputKeeper::~OutputKeeper() {
   if (thread_.joinable()) Finish(NowUs() + kRetryUs, NowUs() + 2 * kRetryUs);
@@ -226,16 +235,23 @@ bool OutputKeeper::RetryUnheard(bool quickCloses) {
 }
 
 void OutputKeeper::Reopen(SdlOutput& output) {
-  if (output.OpenDevice()) {
+  for (int attempt = 1;; ++attempt) {
+    if (!output.OpenDevice()) {
+      if (!output.Unheard()) {
+        openFailSaid("The sound output could not be opened again (%s): sounds are not heard until it opens.\n",
+                     SDL_GetError());
+        closer_.Close(output.PlayUnheard());
+      }
+      return;
+    }
+    if (attempt == 1 && holdFirstStartUs_ > 0) std::this_thread::sleep_for(std::chrono::microseconds(holdFirstStartUs_));
     output.Start();
-    if (lostSaid.Said()) backSaid("The sound output is back.\n");
-    return;
+    // A device whose first block waits behind SDL's block of silence is
+    // opened again: the sound a child just asked for would start late.
+    if (attempt == kOpenAttempts || output.FirstBlockWithin(kFirstBlockUs)) break;
+    closer_.Close(output.TakeFeed());
   }
-  if (!output.Unheard()) {
-    openFailSaid("The sound output could not be opened again (%s): sounds are not heard until it opens.\n",
-                 SDL_GetError());
-    closer_.Close(output.PlayUnheard());
-  }
+  if (lostSaid.Said()) backSaid("The sound output is back.\n");
 }
 
 OutputKeeper::QuickPlan OutputKeeper::PlanQuick() {

@@ -63,9 +63,10 @@ class DeviceCloser {
 
 class OutputKeeper : public std::enable_shared_from_this<OutputKeeper> {
  public:
-  // On a sound server the quick output's block is `quickBlockFrames`. The
-  // keeper runs once given its outputs (Keep).
-  explicit OutputKeeper(int quickBlockFrames = 0);
+  // On a sound server the quick output's block is `quickBlockFrames`. A
+  // device it opens is held `holdFirstStartUs` before it starts, on the first
+  // try (see SdlAudioOptions). The keeper runs once given its outputs (Keep).
+  explicit OutputKeeper(int quickBlockFrames = 0, int64_t holdFirstStartUs = 0);
   ~OutputKeeper();
   OutputKeeper(const OutputKeeper&) = delete;
   OutputKeeper& operator=(const OutputKeeper&) = delete;
@@ -110,6 +111,8 @@ class OutputKeeper : public std::enable_shared_from_this<OutputKeeper> {
   // unless it closes); true when it tried any.
   bool RetryUnheard(bool quickCloses);
   // Opens an output's device again, or plays it unheard (saying why once).
+  // A device that does not ask for its first block in time is let go and
+  // another opened (see kFirstBlockUs).
   void Reopen(SdlOutput& output);
   void UpdateServerLatencies();
   bool AnyUnheard() const;
@@ -118,6 +121,7 @@ class OutputKeeper : public std::enable_shared_from_this<OutputKeeper> {
   std::vector<SdlOutput*> lasting_;
   SdlOutput* quick_ = nullptr;
   int quickBlockFrames_;
+  int64_t holdFirstStartUs_;
   DeviceCloser closer_;
   std::mutex lock_;
   std::condition_variable wake_;

@@ -224,7 +224,7 @@ class SdlAudioDevice : public AudioDevice {
   // A sound server: the long output stays open; the quick output opens when a
   // sound wants it (none with a quick block of 0: every sound plays on the long output).
   bool OpenServerOutputs() {
-    keeper_ = std::make_shared<OutputKeeper>(options_.quickBlockFrames);
+    keeper_ = std::make_shared<OutputKeeper>(options_.quickBlockFrames, int64_t(options_.holdFirstStartMs) * 1000);
     long_ = NewOutput(kLongBlockFrames);
     if (!long_->OpenDevice(kRate)) {
       long_.reset();

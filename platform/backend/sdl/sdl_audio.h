@@ -17,6 +17,10 @@ struct SdlAudioOptions {
   // The quick output's block on a sound server. Other sizes are for measuring;
   // 0 plays every sound on the long output, for the same.
   int quickBlockFrames = kQuickBlockFrames;
+  // Holds each device the keeper opens this long between opening and
+  // starting it, on its first try, as a busy machine may: SDL's thread then
+  // passes the device paused. For tests.
+  int holdFirstStartMs = 0;
 };
 
 // Opens the default audio device. When none can be opened, opens a silent

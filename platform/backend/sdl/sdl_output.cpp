@@ -18,6 +18,11 @@ OutputKind CurrentOutputKind() {
   return OutputKind::Card;
 }
 
+bool CallsBackOnServerThread() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  return driver && std::string(driver) == "pipewire";
+}
+
 int64_t MsFrames(double ms, int rate) { return int64_t(ms * rate / 1000.0); }
 
 int64_t ServerSinkFrames(int blockFrames, int rate) {
@@ -49,7 +54,7 @@ OutputFeed::~OutputFeed() {
   if (unheard_.joinable()) unheard_.join();
 }
 
-SDL_AudioDeviceID OutputFeed::Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges, bool start) {
+SDL_AudioDeviceID OutputFeed::Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges) {
   want.callback = Callback;
   want.userdata = this;
   // Set before the device's thread can call for a block: a stall counts from
@@ -58,14 +63,10 @@ SDL_AudioDeviceID OutputFeed::Open(SDL_AudioSpec want, SDL_AudioSpec& have, int 
   // would be missing from it.
   lastBlockUs_ = NowUs();
   blocksSinceStart_ = 0;
-  idleWait_ = kind_ != OutputKind::File;
+  idleWait_ = kind_ != OutputKind::File && !CallsBackOnServerThread();
   id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowedChanges);
   if (!id_) return 0;
   lastBlockUs_ = NowUs();
-  // SDL's thread plays a block of silence for each pass it finds the device
-  // paused, and on a sound server the next block queues behind it: a sound
-  // that opened the device would start a block late.
-  if (start) Start();
   return id_;
 }
 
@@ -82,6 +83,23 @@ void OutputFeed::Release() {
   if (mixer_) mixer_->WakeWaiting();
 }
 
+bool OutputFeed::FirstBlockBy(int64_t deadlineUs) {
+  std::unique_lock<std::mutex> g(firstBlockLock_);
+  while (firstBlock_ == FirstBlock::Awaited && NowUs() < deadlineUs)
+    firstBlockTaken_.wait_for(g, std::chrono::microseconds(deadlineUs - NowUs()));
+  FirstBlock awaited = FirstBlock::Awaited;
+  return !firstBlock_.compare_exchange_strong(awaited, FirstBlock::Refused) && awaited == FirstBlock::Taken;
+}
+
+bool OutputFeed::TakeFirstBlock() {
+  if (firstBlock_.load(std::memory_order_relaxed) == FirstBlock::Taken) return true;
+  FirstBlock awaited = FirstBlock::Awaited;
+  if (!firstBlock_.compare_exchange_strong(awaited, FirstBlock::Taken)) return awaited == FirstBlock::Taken;
+  std::lock_guard<std::mutex> g(firstBlockLock_);
+  firstBlockTaken_.notify_all();
+  return true;
+}
+
 void OutputFeed::StartPacing() {
   pacer_ = std::make_unique<OutputPacer>(mixer_->SampleRate(), OutputPacer::kMaxLateUs, OutputPacer::kSlackUs);
 }
@@ -92,8 +110,8 @@ void OutputFeed::Callback(void* user, Uint8* stream, int len) {
 
 void OutputFeed::FillBlock(int16_t* block, int frames) {
   lastBlockUs_ = NowUs();
-  // Let go, or lost: the voices belong to the next output.
-  if (released_ || TellIfLost()) {
+  // Let go, refused, or lost: the voices belong to the next output.
+  if (released_ || !TakeFirstBlock() || TellIfLost()) {
     std::memset(block, 0, size_t(frames) * 4);
     return;
   }
@@ -106,6 +124,11 @@ void OutputFeed::FillBlock(int16_t* block, int frames) {
     return;
   }
   if (pacer_) Pace(waited, frames);
+  // Let go while it waited for the block's time: a device took the voices over.
+  if (released_) {
+    std::memset(block, 0, size_t(frames) * 4);
+    return;
+  }
   // A block that takes long to mix (a synthesiser loading its sounds) is no stall.
   lastBlockUs_ = NowUs();
   mixing_ = true;
@@ -147,25 +170,15 @@ bool SdlOutput::OpenDevice(int rate) {
   want.channels = 2;
   want.samples = Uint16(BlockFrames());
   auto feed = std::make_unique<OutputFeed>(kind_, onLost_);
-  // A closed output that opens again (the quick output, for a sound just
-  // played) mixes from the moment its device opens; otherwise the device stays
-  // paused until Start, as the mixer is made once the device's rate is known,
-  // or the feed it takes over from still mixes.
-  const bool startAtOnce = mixer_ && !feed_;
-  if (startAtOnce) {
-    mixer_->Reopened(NowUs());
-    feed->SetMixer(mixer_);
-  }
-  if (!feed->Open(want, have, mixer_ ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE, startAtOnce)) return false;
+  if (!feed->Open(want, have, mixer_ ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE)) return false;
+  // The mixer is made once the device's rate is known.
   if (!mixer_) {
     mixer_ = std::make_shared<Mixer>(have.freq);
     blockFrames_ = have.samples;
   }
-  if (!startAtOnce) {
-    TakeFeed();
-    mixer_->Reopened(NowUs());
-    feed->SetMixer(mixer_);
-  }
+  TakeFeed();
+  mixer_->Reopened(NowUs());
+  feed->SetMixer(mixer_);
   feed_ = std::move(feed);
   return true;
 }

@@ -7,9 +7,11 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "platform/media/mixer.h"
@@ -26,6 +28,10 @@ enum class OutputKind {
   File,         // SDL's disk output: a recording, no clock of its own
 };
 OutputKind CurrentOutputKind();
+// True when SDL's current driver calls the callback on the sound server's
+// processing thread (PipeWire's): a callback that waits there holds every
+// stream the server runs with it, so it must mix silence instead.
+bool CallsBackOnServerThread();
 
 // The clock the outputs stamp their blocks with, in microseconds.
 int64_t NowUs();
@@ -50,9 +56,9 @@ class OutputFeed {
   OutputFeed(const OutputFeed&) = delete;
   OutputFeed& operator=(const OutputFeed&) = delete;
 
-  // Opens the default device, paused unless `start` (its mixer is given then
-  // already); the SDL device's id, 0 when it would not open.
-  SDL_AudioDeviceID Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges, bool start);
+  // Opens the default device, paused until Start; the SDL device's id, 0 when
+  // it would not open.
+  SDL_AudioDeviceID Open(SDL_AudioSpec want, SDL_AudioSpec& have, int allowedChanges);
   // The mixer it runs, given before it starts.
   void SetMixer(std::shared_ptr<Mixer> mixer);
   // Mixes on a thread of its own at the pace of real time, into nothing.
@@ -60,6 +66,13 @@ class OutputFeed {
   void Start() { SDL_PauseAudioDevice(id_, 0); }
   // From now on it mixes nothing (its blocks are silence) and waits for no sound.
   void Release();
+  // True when the device asked for its first block by `deadlineUs` (NowUs's
+  // clock), waiting for it until then; otherwise it is refused: it mixes
+  // nothing from then on, and is to be let go. SDL opens a device paused, and
+  // its thread may pass once before the device is started, handing the
+  // server a block of silence that every block after it follows; the next
+  // block is then asked for only once the server has played some of that.
+  bool FirstBlockBy(int64_t deadlineUs);
 
   bool OnDevice() const { return id_ != 0; }
   // True once after SDL reported the device gone.
@@ -74,6 +87,8 @@ class OutputFeed {
  private:
   static void Callback(void* user, Uint8* stream, int len);
   void FillBlock(int16_t* block, int frames);
+  // False when the first block was refused (see FirstBlockBy).
+  bool TakeFirstBlock();
   // True when SDL reports the device gone, telling the keeper the first time.
   bool TellIfLost();
   // Waits until the block is due, on an output without a clock of its own.
@@ -93,6 +108,10 @@ class OutputFeed {
   std::atomic<int64_t> lastBlockUs_{0};
   std::atomic<bool> mixing_{false};
   std::atomic<int> blocksSinceStart_{0};
+  enum class FirstBlock { Awaited, Taken, Refused };
+  std::atomic<FirstBlock> firstBlock_{FirstBlock::Awaited};
+  std::mutex firstBlockLock_;
+  std::condition_variable firstBlockTaken_;
   std::thread unheard_;
 };
 
@@ -112,10 +131,14 @@ class SdlOutput {
   // Opens the default output on a device, paused until Start. The first time,
   // at `rate` or the rate the output prefers (so that sound is resampled only
   // once), which the mixer then takes; later, at the mixer's rate. An output
-  // playing unheard goes over to the device. A closed output mixes from the
-  // moment its device opens. False when it cannot be opened.
+  // playing unheard goes over to the device. False when it cannot be opened.
   bool OpenDevice(int rate = 0);
   void Start() { feed_->Start(); }
+  // True when the device, just started, asks for its first block within
+  // `withinUs`, waiting for it until then; otherwise the device is refused,
+  // and is to be taken back (TakeFeed): a block of silence went ahead of
+  // everything it would play (see OutputFeed::FirstBlockBy).
+  bool FirstBlockWithin(int64_t withinUs) { return feed_->FirstBlockBy(NowUs() + withinUs); }
   // Instead of a device, a thread of its own takes the blocks, paced to real
   // time, and the sound goes nowhere; for an output whose mixer is made
   // already and whose device would not open, or was lost. The device it
