@@ -73,6 +73,9 @@ constexpr int kMusicBlockFrames = 2048;
 // The long output's block on a sound server (186 ms): the server wakes for it
 // only some 14 times a second.
 constexpr int kLongBlockFrames = 8192;
+// The quick output's block through SDL's PipeWire driver (23 ms), PipeWire's
+// usual quantum.
+constexpr int kPipeWireQuickBlockFrames = 1024;
 constexpr int kRate = 44100;
 // At exit the keeper is waited for up to half a second, and the devices to
 // close up to a second in all: a device that answers closes in two of its
@@ -224,7 +227,12 @@ class SdlAudioDevice : public AudioDevice {
   // A sound server: the long output stays open; the quick output opens when a
   // sound wants it (none with a quick block of 0: every sound plays on the long output).
   bool OpenServerOutputs() {
-    keeper_ = std::make_shared<OutputKeeper>(options_.quickBlockFrames, int64_t(options_.holdFirstStartMs) * 1000);
+    // Through SDL's PipeWire driver an output cannot wait for a sound, so a
+    // sound follows the silence it handed over last, up to a block.
+    const int quickBlockFrames = CallsBackOnServerThread()
+                                     ? std::min(options_.quickBlockFrames, kPipeWireQuickBlockFrames)
+                                     : options_.quickBlockFrames;
+    keeper_ = std::make_shared<OutputKeeper>(quickBlockFrames, int64_t(options_.holdFirstStartMs) * 1000);
     long_ = NewOutput(kLongBlockFrames);
     if (!long_->OpenDevice(kRate)) {
       long_.reset();
@@ -235,8 +243,8 @@ class SdlAudioDevice : public AudioDevice {
     // behind, all at once: they queue behind one another.
     long_->mixer().SetServerStream(true);
     const int rate = long_->mixer().SampleRate();
-    if (options_.quickBlockFrames > 0) {
-      quick_ = NewOutput(options_.quickBlockFrames, rate);
+    if (quickBlockFrames > 0) {
+      quick_ = NewOutput(quickBlockFrames, rate);
       quick_->mixer().SetServerStream(true);
     } else {
       long_->mixer().SetLatencyFrames(
