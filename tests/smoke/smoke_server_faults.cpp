@@ -382,6 +382,11 @@ int PlayAsQuickCloses(PulseDaemon& daemon, const char* driver, double limitMs, t
                     limitMs);
       expect(check, closed && onset >= 0 && startMs <= limitMs + holdMs);
     }
+    // The next device opens on a settled sink: SDL's PulseAudio driver loses
+    // a request it makes as it opens while the sink changes.
+    device.reset();
+    WaitFor([&] { return tlb::testing::CountSinkInputs(daemon.Env()) == 0; }, 5000, 20);
+    SleepMs(500);
   }
   monitor.Stop();
   return 0;

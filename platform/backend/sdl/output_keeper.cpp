@@ -234,7 +234,7 @@ bool OutputKeeper::RetryUnheard(bool quickCloses) {
   return tried;
 }
 
-void OutputKeeper::Reopen(SdlOutput& output) {
+void OutputKeeper::Reopen(SdlOutput& output, bool forSound) {
   for (int attempt = 1;; ++attempt) {
     if (!output.OpenDevice()) {
       if (!output.Unheard()) {
@@ -248,7 +248,7 @@ void OutputKeeper::Reopen(SdlOutput& output) {
     output.Start();
     // A device whose first block waits behind SDL's block of silence is
     // opened again: the sound a child just asked for would start late.
-    if (attempt == kOpenAttempts || output.FirstBlockWithin(kFirstBlockUs)) break;
+    if (!forSound || attempt == kOpenAttempts || output.FirstBlockWithin(kFirstBlockUs)) break;
     closer_.Close(output.TakeFeed());
   }
   if (lostSaid.Said()) backSaid("The sound output is back.\n");
@@ -296,7 +296,7 @@ void OutputKeeper::Run() {
       changed = RetryUnheard(quick.close) || changed;
       retryAtUs = NowUs() + kRetryUs;
     }
-    if (quick.open) Reopen(*quick_);
+    if (quick.open) Reopen(*quick_, /*forSound=*/true);
     if (quick.close) closer_.Close(quick_->TakeFeed());
     if (changed && quick_) UpdateServerLatencies();
     g.lock();

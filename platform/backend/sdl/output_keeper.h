@@ -111,9 +111,10 @@ class OutputKeeper : public std::enable_shared_from_this<OutputKeeper> {
   // unless it closes); true when it tried any.
   bool RetryUnheard(bool quickCloses);
   // Opens an output's device again, or plays it unheard (saying why once).
-  // A device that does not ask for its first block in time is let go and
-  // another opened (see kFirstBlockUs).
-  void Reopen(SdlOutput& output);
+  // For the sound that opens the quick output, a device that does not ask for
+  // its first block in time is let go and another opened (see kFirstBlockUs);
+  // not after a loss, as a server just back may well be that slow.
+  void Reopen(SdlOutput& output, bool forSound = false);
   void UpdateServerLatencies();
   bool AnyUnheard() const;
   bool AnySoundingOnDevice() const;
