@@ -21,11 +21,10 @@ constexpr int64_t kRetryUs = 1'000'000;
 // something plays.
 constexpr int64_t kStallUs = 1'000'000;
 
-// A device asks for its first block within a few milliseconds of being
-// started (under 6 ms with every core busy, through either server's driver);
-// behind SDL's block of silence it asks only once the server has played some
-// of that, 30 ms or more later. A device that does not is let go and another
-// opened, up to three in all.
+// A device asks for its first block as soon as it is started; behind SDL's
+// block of silence it asks only once the server has played some of that. A
+// device that does not ask in time is let go and another opened, up to three
+// in all.
 constexpr int64_t kFirstBlockUs = 10'000;
 constexpr int kOpenAttempts = 3;
 
