@@ -24,8 +24,10 @@ constexpr int64_t kStallUs = 1'000'000;
 // A device asks for its first block as soon as it is started; behind SDL's
 // block of silence it asks only once the server has played some of that. A
 // device that does not ask in time is let go and another opened, up to three
-// in all.
+// in all; but only where the block is longer than another try takes (the wait
+// and an opening), or the try would cost more than the silence.
 constexpr int64_t kFirstBlockUs = 10'000;
+constexpr int64_t kAnotherTryUs = 30'000;
 constexpr int kOpenAttempts = 3;
 
 int64_t StallUs(const SdlOutput& output) { return std::max(kStallUs, 4 * output.BlockUs()); }
@@ -247,7 +249,9 @@ void OutputKeeper::Reopen(SdlOutput& output, bool forSound) {
     output.Start();
     // A device whose first block waits behind SDL's block of silence is
     // opened again: the sound a child just asked for would start late.
-    if (!forSound || attempt == kOpenAttempts || output.FirstBlockWithin(kFirstBlockUs)) break;
+    if (!forSound || output.BlockUs() <= kAnotherTryUs || attempt == kOpenAttempts ||
+        output.FirstBlockWithin(kFirstBlockUs))
+      break;
     closer_.Close(output.TakeFeed());
   }
   if (lostSaid.Said()) backSaid("The sound output is back.\n");
